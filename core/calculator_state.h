@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "family_profile.h"
+#include "pll_candidate.h"
+
+namespace karvon {
+
+inline constexpr std::int32_t TableCapacity = 524288;  // 2^19 slots per table
+
+// The calculator's shared state. The program uses the single instance of
+// CalculatorState(); tests make fresh ones. Both tables are allocated once,
+// here, and never during a calculation.
+struct TCalculatorState {
+    TCalculatorState();
+
+    TFamilyProfile ActiveProfile = KarvonProfile;
+    float Fosc = 0.0f;
+    float Fvco = 0.0f;
+    float Fref = 0.0f;
+    std::uint8_t FdivValue = 0;
+    std::uint8_t IntegerOscOnly = 1;
+
+    std::unique_ptr<TPllCandidate[]> CandidateTable;
+    std::unique_ptr<TPllCandidate[]> BusTable;
+    std::int32_t CandidateCount = 0;
+    std::int32_t BusCount = 0;
+};
+
+// Copies every field but PostDivMax: that stays 31 from start, for both families.
+void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile);
+
+TCalculatorState& CalculatorState();
+
+}  // namespace karvon

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+
+#include "calculator_state.h"
+
+namespace karvon {
+
+// What one oscillator choice asks the window to show, in order.
+struct TOscillatorChoice {
+    std::array<std::string_view, 2> MessageSlots{};
+    int MessageCount = 0;
+
+    std::span<const std::string_view> Messages() const { return {MessageSlots.data(), static_cast<std::size_t>(MessageCount)}; }
+};
+
+// Sets Fosc from the chosen item's text, zeroes both tables, searches the
+// candidates and builds BusTable. Throws EConvertError for an unreadable text,
+// leaving the state untouched.
+TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText);
+
+// The same operation from an already parsed oscillator value.
+TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc);
+
+}  // namespace karvon
