@@ -8,5 +8,8 @@ namespace karvon::cli {
 
 // Each adds one subcommand whose callback does the work.
 void AddBusesCommand(CLI::App& app);
+void AddOscillatorsCommand(CLI::App& app);
+void AddTableCommand(CLI::App& app);
+void AddSettingsCommand(CLI::App& app);
 
 }  // namespace karvon::cli

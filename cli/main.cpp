@@ -10,6 +10,9 @@ int main(int argc, char** argv) {
                  "karvon-calc-cli"};
     app.require_subcommand(1);
     karvon::cli::AddBusesCommand(app);
+    karvon::cli::AddOscillatorsCommand(app);
+    karvon::cli::AddTableCommand(app);
+    karvon::cli::AddSettingsCommand(app);
 
     try {
         app.parse(argc, argv);

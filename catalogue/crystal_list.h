@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalogue/user_osc_store.h"
+#include "core/calculator_state.h"
+
+namespace karvon {
+
+// The oscillator list texts for the active profile and IntegerOscOnly, in list order.
+std::vector<std::string> FillCrystalList(const TCalculatorState& state, const TUserOscStore& user, char separator);
+std::vector<std::string> FillCrystalList(const TCalculatorState& state, const TUserOscStore& user);  // current separator
+
+}  // namespace karvon

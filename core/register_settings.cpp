@@ -1,0 +1,76 @@
+#include "register_settings.h"
+
+#include <stdexcept>
+
+#include "extended.h"
+#include "flash_divider.h"
+#include "number_text.h"
+
+namespace karvon {
+
+namespace {
+
+// Bits 7 and 6 of SYNR: the VCO frequency range.
+std::uint8_t VcoRangeBits(float fvco) {
+    if (fvco >= 32.0f && fvco <= 48.0f) return 0x00;
+    if (fvco > 48.0f && fvco <= 80.0f) return 0x40;
+    if (fvco > 80.0f && fvco <= 120.0f) return 0xC0;
+    return 0x00;
+}
+
+// Bits 7 and 6 of REFDV: the reference clock range.
+std::uint8_t RefRangeBits(float fref) {
+    if (fref >= 1.0f && fref <= 2.0f) return 0x00;
+    if (fref > 2.0f && fref <= 6.0f) return 0x40;
+    if (fref > 6.0f && fref <= 12.0f) return 0x80;
+    if (fref > 12.0f) return 0xC0;
+    return 0x00;
+}
+
+std::string ResultText(double value) { return FormatFixed(value, 2, "0.00"); }
+
+}  // namespace
+
+TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
+    // The window only offers indices of the bus list; anything else would read a stale or foreign slot.
+    if (busIndex < 0 || busIndex >= state.BusCount)
+        throw std::out_of_range("bus index " + std::to_string(busIndex) + " outside the bus list of " +
+                                std::to_string(state.BusCount) + " entries");
+    const TPllCandidate entry = state.BusTable[busIndex];
+
+    // Same expression, in the same order, as the search's VCO frequency.
+    state.Fvco = StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (2.0L * Widen(state.Fosc)));
+    state.Fref = StoreFloat(Widen(state.Fosc) / Widen(entry.Refdv + 1));
+
+    TRegisterSettings settings;
+    settings.Fvco = state.Fvco;
+    settings.Fref = state.Fref;
+    settings.Synr = static_cast<std::uint8_t>(entry.Synr | VcoRangeBits(state.Fvco));
+    settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | RefRangeBits(state.Fref));
+    settings.Postdiv = entry.Postdiv;
+    settings.LockTime = StoreDouble(256.0L / Widen(state.Fref) + 150.0L);
+
+    settings.SynText = HexByteText(settings.Synr);
+    settings.RefText = HexByteText(settings.Refdv);
+    settings.PostText = HexByteText(settings.Postdiv);
+    settings.FvcoText = ResultText(settings.Fvco);
+    settings.FrefText = ResultText(settings.Fref);
+    settings.LockTimeText = ResultText(settings.LockTime);
+
+    settings.HasFdiv = entry.BusFreq >= 1.0f;
+    if (!settings.HasFdiv) {
+        settings.FdivText = "N/A";
+        return settings;
+    }
+    const TFlashDivider fdiv =
+        state.ActiveProfile.Family == mfDorna ? FlashDividerFromBus(entry.BusFreq) : FlashDividerFromOsc(state.Fosc);
+    state.FdivValue = fdiv.Value;
+    settings.FdivText = HexByteText(state.FdivValue);
+    if (fdiv.Warning) {
+        settings.FdivWarning = FdivWarningMessage(fdiv.FlashClock);
+        settings.FlashClockText = ResultText(fdiv.FlashClock);
+    }
+    return settings;
+}
+
+}  // namespace karvon

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "calculator_state.h"
+
+namespace karvon {
+
+inline constexpr std::string_view NvmBelowOneMhzMessage =
+    "NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz";
+
+// Everything one bus pick shows. The window applies it in this order:
+// SynEdit, RefEdit, PostEdit, FvcoEdit, FrefEdit, LockTimeEdit; then
+//  - HasFdiv: FdivEdit white, the FdivWarning message if any, FdivEdit red
+//    if there was a warning, then FdivText;
+//  - otherwise: FdivText ("N/A"), then NvmBelowOneMhzMessage; the colour stays.
+struct TRegisterSettings {
+    std::uint8_t Synr = 0;     // register values, range bits included
+    std::uint8_t Refdv = 0;
+    std::uint8_t Postdiv = 0;
+    float Fvco = 0.0f;
+    float Fref = 0.0f;
+    double LockTime = 0.0;     // microseconds
+    std::string SynText, RefText, PostText, FvcoText, FrefText, LockTimeText, FdivText;
+    bool HasFdiv = false;          // bus frequency of 1 MHz or more
+    std::string FdivWarning;       // full warning message, empty when none
+    std::string FlashClockText;    // the calculated value inside the warning ("0.73"), empty when none
+};
+
+// Reads BusTable[busIndex], stores Fvco, Fref and (at 1 MHz or more) FdivValue.
+TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex);
+
+}  // namespace karvon

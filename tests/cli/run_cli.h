@@ -1,0 +1,50 @@
+#pragma once
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace karvon::testing_support {
+
+struct TCliRun {
+    int exitCode = -1;
+    std::vector<std::string> lines;        // standard output
+    std::vector<std::string> errorLines;   // standard error
+};
+
+inline std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
+        lines.push_back(text.substr(start, end - start));
+    return lines;
+}
+
+// Runs the real karvon-calc-cli (KARVON_CLI_PATH) in the current directory.
+inline TCliRun RunCli(const std::string& arguments) {
+    TCliRun run;
+    const std::filesystem::path errors =
+        std::filesystem::temp_directory_path() / ("karvon-cli-stderr-" + std::to_string(::getpid()));
+    const std::string command = std::string("'") + KARVON_CLI_PATH + "' " + arguments + " 2>'" + errors.string() + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::string output;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.lines = SplitLines(output);
+    std::ifstream errorStream(errors);
+    std::stringstream errorText;
+    errorText << errorStream.rdbuf();
+    run.errorLines = SplitLines(errorText.str());
+    std::filesystem::remove(errors);
+    return run;
+}
+
+}  // namespace karvon::testing_support
