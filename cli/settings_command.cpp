@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "cli_support.h"
 #include "commands.h"
@@ -39,7 +40,8 @@ std::int32_t IndexOfBusText(const TCalculatorState& state, const std::string& te
 
 std::int32_t CheckedIndex(const TCalculatorState& state, std::int32_t index) {
     if (index < 0 || index >= state.BusCount)
-        throw TCliError("bus index " + std::to_string(index) + " is outside 0.." + std::to_string(state.BusCount - 1),
+        throw TCliError("bus index " + std::to_string(index) + " is outside the bus list of " +
+                            std::to_string(state.BusCount) + " entries",
                         UsageExitCode);
     return index;
 }
@@ -68,7 +70,7 @@ void WriteSettingsText(std::ostream& out, const TSettingsReport& report) {
 }
 
 void RunSettings(const TSettingsOptions& options) {
-    if (!options.Bus && !options.Index) throw TCliError("give --bus or --index", UsageExitCode);
+    if (!options.Bus && !options.Index) throw TCliError("settings needs --bus or --index", UsageExitCode);
 
     auto state = std::make_unique<TCalculatorState>();
     SelectFamily(*state, FamilyFromName(options.Family));

@@ -1,5 +1,7 @@
 #include "calculator_state.h"
 
+#include <algorithm>
+
 namespace karvon {
 
 TCalculatorState::TCalculatorState()
@@ -17,6 +19,14 @@ void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile) {
     active.RefMax = profile.RefMax;
     active.RefDvMax = profile.RefDvMax;
     active.Family = profile.Family;
+}
+
+void ZeroWrittenSlots(TCalculatorState& state) {
+    const std::int32_t candidateSlots = std::min(state.CandidateCount + 1, TableCapacity);
+    std::fill_n(state.CandidateTable.get(), candidateSlots, ZeroSlot);
+    std::fill_n(state.BusTable.get(), state.BusCount, ZeroSlot);
+    state.CandidateCount = 0;
+    state.BusCount = 0;
 }
 
 TCalculatorState& CalculatorState() {

@@ -23,11 +23,18 @@ struct TCalculatorState {
     std::uint8_t FdivValue = 0;
     std::uint8_t IntegerOscOnly = 1;
 
+    // Slots past CandidateCount and from BusCount on are always zero slots:
+    // a choice writes CandidateTable 0..CandidateCount (the sort takes in the
+    // zero slot after the candidates) and BusTable below BusCount, nothing else.
     std::unique_ptr<TPllCandidate[]> CandidateTable;
     std::unique_ptr<TPllCandidate[]> BusTable;
     std::int32_t CandidateCount = 0;
     std::int32_t BusCount = 0;
 };
+
+// Zeroes the slots the last choice wrote and both counts, which leaves both
+// tables zero over their whole length without writing all of it.
+void ZeroWrittenSlots(TCalculatorState& state);
 
 // Copies every field but PostDivMax: that stays 31 from start, for both families.
 void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile);

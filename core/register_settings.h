@@ -30,6 +30,7 @@ struct TRegisterSettings {
 };
 
 // Reads BusTable[busIndex], stores Fvco, Fref and (at 1 MHz or more) FdivValue.
+// Throws std::out_of_range for an index outside 0..BusCount-1, touching nothing.
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex);
 
 }  // namespace karvon

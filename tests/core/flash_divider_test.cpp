@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 
 #include "core/extended.h"
@@ -58,6 +59,8 @@ struct OscCase {
     const char* flashClockText;  // empty: no warning
 };
 
+void PrintTo(const OscCase& c, std::ostream* out) { *out << c.name; }
+
 class FlashDividerFromOscTest : public testing::TestWithParam<OscCase> {};
 
 TEST_P(FlashDividerFromOscTest, GivesTheDividerAndWarnsOnlyInsideTheWarningRanges) {
@@ -65,7 +68,9 @@ TEST_P(FlashDividerFromOscTest, GivesTheDividerAndWarnsOnlyInsideTheWarningRange
     const TFlashDivider fdiv = FlashDividerFromOsc(c.fosc);
     EXPECT_EQ(fdiv.Value, c.fdiv);
     EXPECT_EQ(fdiv.Warning, *c.flashClockText != '\0');
-    if (fdiv.Warning) EXPECT_EQ(FormatFixed(fdiv.FlashClock, 2, "0.00", '.'), c.flashClockText);
+    if (fdiv.Warning) {
+        EXPECT_EQ(FormatFixed(fdiv.FlashClock, 2, "0.00", '.'), c.flashClockText);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -90,7 +95,9 @@ TEST(FlashDividerFromOsc, WarnsForExactlyTheFourDecimalTextsWhoseFlashClockLeave
         const bool expected = (step >= 21001 && step <= 23999) || (step >= 31500 && step <= 31999);
         const TFlashDivider fdiv = FlashDividerFromOsc(OscillatorFromText(FourDecimalText(step)));
         ASSERT_EQ(fdiv.Warning, expected) << FourDecimalText(step);
-        if (expected) ASSERT_EQ(fdiv.Value, 2) << FourDecimalText(step);
+        if (expected) {
+            ASSERT_EQ(fdiv.Value, 2) << FourDecimalText(step);
+        }
     }
 }
 

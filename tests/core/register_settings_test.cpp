@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -47,6 +48,8 @@ struct SettingsCase {
     const char* flashClock;  // the value inside the FDIV warning; empty: no warning
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
 class RegisterSettingsTest : public testing::TestWithParam<SettingsCase> {};
 
 TEST_P(RegisterSettingsTest, ShowsTheSevenTextsOfTheEntry) {
@@ -75,16 +78,18 @@ TEST_P(RegisterSettingsTest, ShowsTheSevenTextsOfTheEntry) {
 
     const bool belowOneMhz = std::string(c.fdiv) == "N/A";
     EXPECT_EQ(s.HasFdiv, !belowOneMhz);
-    if (belowOneMhz)
+    if (belowOneMhz) {
         EXPECT_EQ(state->FdivValue, UntouchedFdiv);
-    else
+    } else {
         EXPECT_EQ(HexByteText(state->FdivValue), c.fdiv);
+    }
 
     EXPECT_EQ(s.FlashClockText, c.flashClock);
-    if (*c.flashClock == '\0')
+    if (*c.flashClock == '\0') {
         EXPECT_EQ(s.FdivWarning, "");
-    else
+    } else {
         EXPECT_EQ(s.FdivWarning, FdivWarningMessageFor(c.flashClock));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

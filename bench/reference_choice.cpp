@@ -1,0 +1,68 @@
+#include "bench/reference_choice.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/advisory_messages.h"
+#include "core/bus_table.h"
+#include "core/candidate_search.h"
+#include "core/extended.h"
+#include "core/number_text.h"
+
+namespace karvon::reference {
+
+namespace {
+constexpr int TieBreakPasses = 1000;
+}
+
+void ZeroWholeTables(TCalculatorState& state) {
+    std::fill_n(state.CandidateTable.get(), TableCapacity, ZeroSlot);
+    std::fill_n(state.BusTable.get(), TableCapacity, ZeroSlot);
+    state.CandidateCount = 0;
+}
+
+void BuildBusTableAllPasses(TCalculatorState& state) {
+    TPllCandidate* table = state.CandidateTable.get();
+    const std::int32_t count = state.CandidateCount;
+    for (int pass = 0; pass < TieBreakPasses; ++pass) {
+        for (std::int32_t k = 0; k < count; ++k) {
+            if (table[k].BusFreq == table[k + 1].BusFreq && table[k + 1].Synr < table[k].Synr)
+                std::swap(table[k], table[k + 1]);
+        }
+    }
+    state.BusCount = 0;
+    for (std::int32_t k = 0; k < count; ++k) {
+        if (table[k + 1].BusFreq != table[k].BusFreq) {
+            state.BusTable[state.BusCount] = table[k + 1];
+            ++state.BusCount;
+        }
+    }
+}
+
+std::vector<std::string> BusListTexts(const TCalculatorState& state) {
+    std::vector<std::string> texts;
+    for (std::int32_t k = 0; k < state.BusCount; ++k)
+        texts.push_back(FormatFixed(state.BusTable[k].BusFreq, 6, "0.00000"));
+    return texts;
+}
+
+TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText) {
+    const float fosc = StoreFloat(ParseNumberText(itemText));
+    TOscillatorChoice choice;
+    state.Fosc = fosc;
+    bool peiMode = false;
+    if (state.Fosc == 1.0f) {
+        choice.MessageSlots[choice.MessageCount++] = PeiModeMessage;
+        peiMode = true;
+    }
+    if (state.ActiveProfile.Family == mfKarvon && (state.Fosc < 4.0f || state.Fosc > 16.0f))
+        choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
+
+    ZeroWholeTables(state);
+    SearchCandidates(state, peiMode);
+    SortCandidates(state.CandidateTable.get(), 0, state.CandidateCount);
+    BuildBusTableAllPasses(state);
+    return choice;
+}
+
+}  // namespace karvon::reference

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/calculator_state.h"
+#include "core/oscillator_choice.h"
+
+namespace karvon::reference {
+
+// The oscillator choice done the plain way, step by step as first written:
+// both tables zeroed over their whole length, all 1000 tie-break passes, and
+// every bus text through the general FormatFixed. The fast path must agree
+// with it bit for bit; the benchmarks measure against it.
+
+void ZeroWholeTables(TCalculatorState& state);
+void BuildBusTableAllPasses(TCalculatorState& state);
+std::vector<std::string> BusListTexts(const TCalculatorState& state);
+TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText);
+
+}  // namespace karvon::reference

@@ -1,0 +1,123 @@
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "run_cli.h"
+
+namespace karvon {
+namespace {
+
+using testing_support::RunCli;
+
+const std::vector<std::string> Karvon16Bus40 = {
+    "Oscillator     16.0000 MHz", "Bus Freq.      40.00000 MHz", "SYNR           0x44",
+    "REFDV          0x81",        "POSTDIV        0x00",         "VCO Freq.      80.00 MHz",
+    "REFCLK Freq.   8.00 MHz",    "Max Lock time  182.00 us",    "FDIV           0x0F"};
+
+TEST(SettingsCommand, ShowsTheRegisterValuesOfTheChosenBusFrequency) {
+    const auto run = RunCli("settings --family karvon --osc 16 --bus 40");
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.lines, Karvon16Bus40);
+    EXPECT_TRUE(run.errorLines.empty());
+}
+
+TEST(SettingsCommand, FindsTheEntryByItsListTextOrByItsIndex) {
+    const auto table = RunCli("table --family karvon --osc 16 --format tsv");
+    std::string index;
+    for (const auto& line : table.lines)
+        if (line.find("\t40.00000\t") != std::string::npos) index = line.substr(0, line.find('\t'));
+    ASSERT_FALSE(index.empty());
+
+    for (const std::string& choice : {std::string("--bus 40.00000"), std::string("--bus 4e1"), "--index " + index}) {
+        const auto run = RunCli("settings --family karvon --osc 16.0000 " + choice);
+        EXPECT_EQ(run.exitCode, 0) << choice;
+        EXPECT_EQ(run.lines, Karvon16Bus40) << choice;
+    }
+}
+
+struct NotesCase {
+    const char* name;
+    const char* arguments;
+    const char* fdivLine;
+    std::vector<std::string> notes;
+};
+
+void PrintTo(const NotesCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsNotesTest : public testing::TestWithParam<NotesCase> {};
+
+TEST_P(SettingsNotesTest, AdvisoryMessagesGoToStandardErrorAsNotes) {
+    const NotesCase& c = GetParam();
+    const auto run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    ASSERT_EQ(run.lines.size(), 9u);
+    EXPECT_EQ(run.lines.back(), c.fdivLine);
+    EXPECT_EQ(run.errorLines, c.notes);
+}
+
+const std::string RangesNote =
+    "note: NOTE: Please keep the following frequency ranges:  LCP-Pierce: 4 - 16MHz FS-Pierce:  2 - 40MHz Ext. "
+    "clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)";
+const std::string NvmNote = "note: NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsNotesTest,
+    testing::Values(
+        NotesCase{"FdivWarning", "settings --family karvon --osc 2.2 --bus 1", "FDIV           0x02",
+                  {RangesNote,
+                   "note: Warning: Cannot calculate proper FDIV value to fit into the allowed flash clock range for "
+                   "the selected Fosc Specified: (0.8 - 1.05)MHz Calculated: 0.73MHz"}},
+        NotesCase{"BelowOneMhz", "settings --family karvon --osc 16 --bus 0.5", "FDIV           N/A", {NvmNote}},
+        NotesCase{"DornaBelowOneMhz", "settings --family dorna --osc 8 --index 0", "FDIV           N/A", {NvmNote}},
+        NotesCase{"DornaInternalReference", "settings --family dorna --osc 1 --bus 1", "FDIV           0x00",
+                  {"note: 1MHz valid for Dorna Internal Reference (PEI mode) only!  Use 4-16MHz crystal osc. in PEE "
+                   "mode."}}),
+    [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    const char* arguments;
+    const char* error;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsRefusalTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SettingsRefusalTest, ExitsWithTwoAndOneErrorLine) {
+    const RefusalCase& c = GetParam();
+    const auto run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.empty());
+    ASSERT_EQ(run.errorLines.size(), 1u);
+    EXPECT_EQ(run.errorLines[0], c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsRefusalTest,
+    testing::Values(
+        RefusalCase{"BusNotInTheList", "settings --family karvon --osc 16 --bus 41.3",
+                    "error: bus frequency 41.30000 is not in the bus list of this oscillator"},
+        RefusalCase{"BusAboveTheFamilyLimit", "settings --family dorna --osc 8 --bus 40",
+                    "error: bus frequency 40.00000 is not in the bus list of this oscillator"},
+        RefusalCase{"UnreadableBus", "settings --family karvon --osc 16 --bus 4O",
+                    "error: '4O' is not a valid floating point value"},
+        RefusalCase{"IndexPastTheEnd", "settings --family karvon --osc 16 --index 3748",
+                    "error: bus index 3748 is outside the bus list of 3748 entries"},
+        RefusalCase{"NegativeIndex", "settings --family karvon --osc 16 --index -1",
+                    "error: bus index -1 is outside the bus list of 3748 entries"},
+        RefusalCase{"NeitherBusNorIndex", "settings --family karvon --osc 16",
+                    "error: settings needs --bus or --index"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsCommand, BusAndIndexTogetherAreRefused) {
+    const auto run = RunCli("settings --family karvon --osc 16 --bus 40 --index 3");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(run.errorLines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace karvon

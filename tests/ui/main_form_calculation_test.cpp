@@ -1,0 +1,250 @@
+// Choosing an oscillator and a bus frequency in the window, as the user does.
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+#include <memory>
+
+#include "core/decimal_separator.h"
+#include "main_form_fixture.h"
+
+using namespace karvon;
+
+namespace {
+
+const QString M1 = QStringLiteral(
+    "1MHz valid for Dorna Internal Reference (PEI mode) only!\n Use 4-16MHz crystal osc. in PEE mode.");
+const QString M2 = QStringLiteral(
+    "NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\nFS-Pierce:  2 - 40MHz\n"
+    "Ext. clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)");
+const QString NvmNote = QStringLiteral("NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz");
+const QString FdivWarning022 = QStringLiteral(
+    "Warning:\nCannot calculate proper FDIV value to fit into the allowed flash clock range for the selected Fosc\n"
+    "Specified: (0.8 - 1.05)MHz\nCalculated: 0.73MHz");
+const QColor White(255, 255, 255);
+const QColor Red(255, 0, 0);
+
+// The window at the moment a message opened.
+struct TSnapshot {
+    QString Message;
+    QStringList Results;
+    QColor FdivBackground;
+    int BusItems;
+};
+
+}  // namespace
+
+class TMainFormCalculationTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_workingDirectory;
+    std::unique_ptr<TMainFormFixture> m_fixture;
+    std::vector<TSnapshot> m_snapshots;
+
+    TMainForm& Form() { return m_fixture->Form; }
+    TRecordingMessageSink& Sink() { return m_fixture->Messages; }
+
+    void RecordSnapshots() {
+        Sink().WhileShown = [this](const QString& message) {
+            m_snapshots.push_back({message, ResultTexts(Form()), ShownBackground(Form().FdivEdit), Form().CBoxBus->count()});
+        };
+    }
+
+    // Karvon's catalogue list, which holds 2.2000.
+    void ShowCatalogueList() { Click(Form().IntegerCheckBox); }
+
+private slots:
+    void initTestCase() { PrepareApplication(m_workingDirectory); }
+    void init() {
+        SetDecimalSeparator('.');
+        m_snapshots.clear();
+        m_fixture = std::make_unique<TMainFormFixture>();
+    }
+    void cleanup() {
+        m_fixture.reset();
+        SetDecimalSeparator('.');
+    }
+
+    void TypicalRun_data() {
+        QTest::addColumn<char>("separator");
+        QTest::newRow("full stop") << '.';
+        QTest::newRow("comma") << ',';
+    }
+    void TypicalRun() {
+        QFETCH(char, separator);
+        m_fixture.reset();
+        SetDecimalSeparator(separator);
+        m_fixture = std::make_unique<TMainFormFixture>();
+        const auto text = [separator](const char* dotted) { return QString::fromLatin1(dotted).replace('.', separator); };
+
+        PickItem(Form().CBoxCrystals, text("16.0000"));
+        const QStringList buses = Items(Form().CBoxBus);
+        QCOMPARE(buses.size(), 3748);
+        QCOMPARE(buses.front(), text("0.50000"));
+        QCOMPARE(buses.back(), text("50.00000"));
+        QCOMPARE(Form().CBoxBus->currentIndex(), -1);
+        QCOMPARE(ResultTexts(Form()), QStringList(7, QString()));
+
+        PickItem(Form().CBoxBus, text("40.00000"));
+        QCOMPARE(ResultTexts(Form()), (QStringList{"0x44", "0x81", "0x00", text("80.00"), text("8.00"),
+                                                   text("182.00"), "0x0F"}));
+        QCOMPARE(ShownBackground(Form().FdivEdit), White);
+        QCOMPARE(Sink().Messages, QStringList());
+        QCOMPARE(Sink().Errors, QStringList());
+    }
+
+    void RegisterResults_data() {
+        QTest::addColumn<bool>("dorna");
+        QTest::addColumn<bool>("wholeMhz");
+        QTest::addColumn<QString>("oscillator");
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<QStringList>("results");
+        QTest::addColumn<QStringList>("messages");
+        QTest::addColumn<QColor>("fdivBackground");
+        QTest::newRow("Karvon 16, below 1 MHz")
+            << false << true << "16.0000" << "0.50000"
+            << QStringList{"0x00", "0xC0", "0x10", "32.00", "16.00", "166.00", "N/A"} << QStringList{NvmNote} << White;
+        QTest::newRow("Karvon 13, bus exactly 1 MHz")
+            << false << true << "13.0000" << "1.00000"
+            << QStringList{"0x41", "0xC0", "0x0D", "52.00", "13.00", "169.69", "0x0C"} << QStringList{} << White;
+        QTest::newRow("Karvon 3, VCO exactly 48")
+            << false << true << "3.0000" << "24.00000"
+            << QStringList{"0x07", "0x40", "0x00", "48.00", "3.00", "235.33", "0x02"} << QStringList{M2} << White;
+        QTest::newRow("Karvon 50")
+            << false << true << "50.0000" << "50.00000"
+            << QStringList{"0xC1", "0xC1", "0x00", "100.00", "25.00", "160.24", "0x2F"} << QStringList{M2} << White;
+        QTest::newRow("Karvon 2.2, no FDIV fits")
+            << false << false << "2.2000" << "1.00000"
+            << QStringList{"0x09", "0x40", "0x0B", "44.00", "2.20", "266.36", "0x02"}
+            << QStringList{M2, FdivWarning022} << Red;
+        QTest::newRow("Dorna internal reference")
+            << true << true << "1.0000" << "1.00000"
+            << QStringList{"0x0F", "0x00", "0x0F", "32.00", "1.00", "406.00", "0x00"} << QStringList{M1} << White;
+        QTest::newRow("Dorna 8, highest bus")
+            << true << true << "8.0000" << "32.00000"
+            << QStringList{"0x43", "0x80", "0x00", "64.00", "8.00", "182.00", "0x1F"} << QStringList{} << White;
+        QTest::newRow("Dorna 8, below 1 MHz")
+            << true << true << "8.0000" << "0.50000"
+            << QStringList{"0x01", "0x80", "0x1F", "32.00", "8.00", "182.00", "N/A"} << QStringList{NvmNote} << White;
+    }
+    void RegisterResults() {
+        QFETCH(bool, dorna);
+        QFETCH(bool, wholeMhz);
+        QFETCH(QString, oscillator);
+        QFETCH(QString, bus);
+        QFETCH(QStringList, results);
+        QFETCH(QStringList, messages);
+        QFETCH(QColor, fdivBackground);
+        if (dorna)
+            Click(Form().RadioButtonDorna);
+        if (!wholeMhz)
+            Click(Form().IntegerCheckBox);
+        PickItem(Form().CBoxCrystals, oscillator);
+        PickItem(Form().CBoxBus, bus);
+        QCOMPARE(ResultTexts(Form()), results);
+        QCOMPARE(Sink().Messages, messages);
+        QCOMPARE(ShownBackground(Form().FdivEdit), fdivBackground);
+        QCOMPARE(Sink().Errors, QStringList());
+    }
+
+    // M1 and M2 come with the oscillator choice, before the bus list is filled.
+    void AdvisoryMessages_data() {
+        QTest::addColumn<bool>("dorna");
+        QTest::addColumn<QString>("oscillator");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("Karvon 2") << false << "2.0000" << QStringList{M2};
+        QTest::newRow("Karvon 4") << false << "4.0000" << QStringList{};
+        QTest::newRow("Karvon 16") << false << "16.0000" << QStringList{};
+        QTest::newRow("Karvon 17") << false << "17.0000" << QStringList{M2};
+        QTest::newRow("Dorna 1") << true << "1.0000" << QStringList{M1};
+        QTest::newRow("Dorna 4") << true << "4.0000" << QStringList{};
+    }
+    void AdvisoryMessages() {
+        QFETCH(bool, dorna);
+        QFETCH(QString, oscillator);
+        QFETCH(QStringList, messages);
+        if (dorna)
+            Click(Form().RadioButtonDorna);
+        RecordSnapshots();
+        PickItem(Form().CBoxCrystals, oscillator);
+        QCOMPARE(Sink().Messages, messages);
+        for (const TSnapshot& snapshot : m_snapshots)
+            QCOMPARE(snapshot.BusItems, 0);
+        QVERIFY(Form().CBoxBus->count() > 0);
+    }
+
+    // The boxes are written before a message opens; the box turns red only
+    // after the warning; "N/A" stands before the 1 MHz note, and on red.
+    void MessagesOpenOverTheNewResults() {
+        ShowCatalogueList();
+        PickItem(Form().CBoxCrystals, QStringLiteral("2.2000"));
+        RecordSnapshots();
+
+        PickItem(Form().CBoxBus, QStringLiteral("1.00000"));
+        QCOMPARE(m_snapshots.size(), 1u);
+        QCOMPARE(m_snapshots[0].Message, FdivWarning022);
+        QCOMPARE(m_snapshots[0].Results,
+                 (QStringList{"0x09", "0x40", "0x0B", "44.00", "2.20", "266.36", QString()}));
+        QCOMPARE(m_snapshots[0].FdivBackground, White);
+        QCOMPARE(Form().FdivEdit->text(), QStringLiteral("0x02"));
+        QCOMPARE(ShownBackground(Form().FdivEdit), Red);
+
+        PickItem(Form().CBoxBus, QStringLiteral("0.50000"));
+        QCOMPARE(m_snapshots.size(), 2u);
+        QCOMPARE(m_snapshots[1].Message, NvmNote);
+        QCOMPARE(m_snapshots[1].Results.back(), QStringLiteral("N/A"));
+        QCOMPARE(m_snapshots[1].Results.front(), QStringLiteral("0x09"));
+        QCOMPARE(m_snapshots[1].FdivBackground, Red);
+        QCOMPARE(ShownBackground(Form().FdivEdit), Red);
+        QCOMPARE(m_fixture->State.FdivValue, 2);
+
+        // A later pick of 1 MHz or more starts white and warns again.
+        PickItem(Form().CBoxBus, QStringLiteral("2.00000"));
+        QCOMPARE(m_snapshots.size(), 3u);
+        QCOMPARE(m_snapshots[2].Message, FdivWarning022);
+        QCOMPARE(m_snapshots[2].FdivBackground, White);
+        QCOMPARE(m_snapshots[2].Results.back(), QStringLiteral("N/A"));
+        QCOMPARE(ShownBackground(Form().FdivEdit), Red);
+    }
+
+    void NewOscillatorChoiceEmptiesTheResults() {
+        ShowCatalogueList();
+        PickItem(Form().CBoxCrystals, QStringLiteral("2.2000"));
+        PickItem(Form().CBoxBus, QStringLiteral("1.00000"));
+        RecordSnapshots();
+        PickItem(Form().CBoxCrystals, QStringLiteral("2.4576"));
+        QCOMPARE(m_snapshots.size(), 1u);  // M2, with everything already emptied
+        QCOMPARE(m_snapshots[0].Results, QStringList(7, QString()));
+        QCOMPARE(m_snapshots[0].FdivBackground, White);
+        QCOMPARE(ResultTexts(Form()), QStringList(7, QString()));
+        QCOMPARE(Form().CBoxBus->currentIndex(), -1);
+        QVERIFY(Form().CBoxBus->count() > 0);
+    }
+
+    // The keyboard picks in the closed list as well: Down takes the first bus item.
+    void ArrowKeyInTheClosedListPicks() {
+        PickItem(Form().CBoxCrystals, QStringLiteral("16.0000"));
+        Form().CBoxBus->setFocus();
+        QTest::keyClick(Form().CBoxBus, Qt::Key_Down);
+        QCOMPARE(Form().CBoxBus->currentText(), QStringLiteral("0.50000"));
+        QCOMPARE(ResultTexts(Form()).front(), QStringLiteral("0x00"));
+        QCOMPARE(Sink().Messages, QStringList{NvmNote});
+    }
+
+    // A separator changed after the list was built: the choice ends in the
+    // error box, with the results already emptied and the state kept.
+    void UnreadableOscillatorTextIsReported() {
+        PickItem(Form().CBoxCrystals, QStringLiteral("16.0000"));
+        PickItem(Form().CBoxBus, QStringLiteral("40.00000"));
+        SetDecimalSeparator(',');
+        PickItem(Form().CBoxCrystals, QStringLiteral("8.0000"));
+        QCOMPARE(Sink().Errors, QStringList{"'8.0000' is not a valid floating point value."});
+        QCOMPARE(Sink().Messages, QStringList());
+        QCOMPARE(ResultTexts(Form()), QStringList(7, QString()));
+        QCOMPARE(Form().CBoxBus->count(), 0);
+        QCOMPARE(m_fixture->State.Fosc, 16.0f);
+        QCOMPARE(m_fixture->State.BusCount, 3748);
+    }
+};
+
+QTEST_MAIN(TMainFormCalculationTest)
+#include "main_form_calculation_test.moc"

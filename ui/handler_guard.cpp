@@ -1,0 +1,18 @@
+#include "ui/handler_guard.h"
+
+#include <exception>
+
+namespace karvon {
+
+void RunReportingErrors(TMessageSink& messages, const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const std::exception& error) {
+        messages.ShowError(ErrorBoxText(QString::fromUtf8(error.what())));
+    } catch (...) {
+        // Nothing is known about a foreign exception: the box stays empty.
+        messages.ShowError(QString());
+    }
+}
+
+}  // namespace karvon
