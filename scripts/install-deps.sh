@@ -6,7 +6,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-qpa-plugins libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 clang libclang-rt-14-dev
-xvfb xauth imagemagick xdotool fonts-wine fonts-dejavu-core fontconfig"
+xvfb xauth imagemagick xdotool libx11-dev fonts-wine fonts-dejavu-core fontconfig"
 
 missing=""
 for p in $PACKAGES; do
