@@ -102,6 +102,7 @@ std::vector<TPllCandidate> SearchedKarvon50() {
     return {state->CandidateTable.get(), state->CandidateTable.get() + state->CandidateCount + 1};
 }
 
+template <void (*Sort)(TPllCandidate*, std::int32_t, std::int32_t)>
 void StepSort(benchmark::State& run) {
     const std::vector<TPllCandidate> searched = SearchedKarvon50();
     auto state = StateFor(mfKarvon);
@@ -110,17 +111,18 @@ void StepSort(benchmark::State& run) {
         run.PauseTiming();
         std::copy(searched.begin(), searched.end(), state->CandidateTable.get());
         run.ResumeTiming();
-        SortCandidates(state->CandidateTable.get(), 0, last);
+        Sort(state->CandidateTable.get(), 0, last);
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(StepSort)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepSort<SortCandidates>)->Name("StepSortFast")->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepSort<reference::SortCandidatesPlain>)->Name("StepSortPlain")->Unit(benchmark::kMicrosecond);
 
 template <void (*Build)(TCalculatorState&)>
 void StepBusTable(benchmark::State& run) {
     std::vector<TPllCandidate> sorted = SearchedKarvon50();
     const auto last = static_cast<std::int32_t>(sorted.size()) - 1;
-    SortCandidates(sorted.data(), 0, last);
+    reference::SortCandidatesPlain(sorted.data(), 0, last);
     auto state = StateFor(mfKarvon);
     for (auto _ : run) {
         run.PauseTiming();

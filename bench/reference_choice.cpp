@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "bench/reference_fixed_text.h"
 #include "core/advisory_messages.h"
-#include "core/bus_table.h"
 #include "core/candidate_search.h"
+#include "core/decimal_separator.h"
 #include "core/extended.h"
 #include "core/number_text.h"
 
@@ -19,6 +20,23 @@ void ZeroWholeTables(TCalculatorState& state) {
     std::fill_n(state.CandidateTable.get(), TableCapacity, ZeroSlot);
     std::fill_n(state.BusTable.get(), TableCapacity, ZeroSlot);
     state.CandidateCount = 0;
+}
+
+void SortCandidatesPlain(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
+    std::int32_t i = lo;
+    std::int32_t j = hi;
+    const float pivot = table[lo + (hi - lo) / 2].BusFreq;
+    do {
+        while (table[i].BusFreq < pivot) ++i;
+        while (table[j].BusFreq > pivot) --j;
+        if (i <= j) {
+            std::swap(table[i], table[j]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (lo < j) SortCandidatesPlain(table, lo, j);
+    if (i < hi) SortCandidatesPlain(table, i, hi);
 }
 
 void BuildBusTableAllPasses(TCalculatorState& state) {
@@ -42,7 +60,7 @@ void BuildBusTableAllPasses(TCalculatorState& state) {
 std::vector<std::string> BusListTexts(const TCalculatorState& state) {
     std::vector<std::string> texts;
     for (std::int32_t k = 0; k < state.BusCount; ++k)
-        texts.push_back(FormatFixed(state.BusTable[k].BusFreq, 6, "0.00000"));
+        texts.push_back(FormatFixedPlain(state.BusTable[k].BusFreq, 6, "0.00000", DecimalSeparator()));
     return texts;
 }
 
@@ -60,7 +78,7 @@ TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view ite
 
     ZeroWholeTables(state);
     SearchCandidates(state, peiMode);
-    SortCandidates(state.CandidateTable.get(), 0, state.CandidateCount);
+    SortCandidatesPlain(state.CandidateTable.get(), 0, state.CandidateCount);
     BuildBusTableAllPasses(state);
     return choice;
 }

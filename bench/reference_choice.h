@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,11 +11,12 @@
 namespace karvon::reference {
 
 // The oscillator choice done the plain way, step by step as first written:
-// both tables zeroed over their whole length, all 1000 tie-break passes, and
-// every bus text through the general FormatFixed. The fast path must agree
-// with it bit for bit; the benchmarks measure against it.
+// both tables zeroed over their whole length, the recursive quicksort, all
+// 1000 tie-break passes, and every bus text through the 18-digit conversion.
+// The fast path must agree with it bit for bit; the benchmarks measure against it.
 
 void ZeroWholeTables(TCalculatorState& state);
+void SortCandidatesPlain(TPllCandidate* table, std::int32_t lo, std::int32_t hi);
 void BuildBusTableAllPasses(TCalculatorState& state);
 std::vector<std::string> BusListTexts(const TCalculatorState& state);
 TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText);

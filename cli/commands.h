@@ -11,5 +11,6 @@ void AddBusesCommand(CLI::App& app);
 void AddOscillatorsCommand(CLI::App& app);
 void AddTableCommand(CLI::App& app);
 void AddSettingsCommand(CLI::App& app);
+void AddFindCommand(CLI::App& app);
 
 }  // namespace karvon::cli

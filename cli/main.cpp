@@ -13,6 +13,7 @@ int main(int argc, char** argv) {
     karvon::cli::AddOscillatorsCommand(app);
     karvon::cli::AddTableCommand(app);
     karvon::cli::AddSettingsCommand(app);
+    karvon::cli::AddFindCommand(app);
 
     try {
         app.parse(argc, argv);

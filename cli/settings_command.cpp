@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
@@ -11,6 +12,7 @@
 #include "core/extended.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
+#include "core/register_fragment.h"
 #include "core/register_settings.h"
 
 namespace karvon::cli {
@@ -22,10 +24,14 @@ struct TSettingsOptions {
     std::string Osc;
     std::optional<std::string> Bus;
     std::optional<std::int32_t> Index;
+    std::string Format = "text";
 };
 
 // What one pick of a bus entry gives, with the texts the window shows around it.
 struct TSettingsReport {
+    TMcuFamily Family;
+    std::int32_t Index;
+    TPllCandidate Entry;
     std::string OscText;
     std::string BusText;
     TRegisterSettings Settings;
@@ -69,20 +75,53 @@ void WriteSettingsText(std::ostream& out, const TSettingsReport& report) {
     }
 }
 
+// The names and texts of the table command's columns, so that both read alike.
+void WriteSettingsJson(std::ostream& out, const TSettingsReport& report) {
+    const TRegisterSettings& s = report.Settings;
+    nlohmann::ordered_json object{{"family", FamilyName(report.Family)},
+                                  {"osc", report.OscText},
+                                  {"index", report.Index},
+                                  {"bus", report.BusText},
+                                  {"bits", FloatBitsText(report.Entry.BusFreq)},
+                                  {"synr", report.Entry.Synr},
+                                  {"refdv", report.Entry.Refdv},
+                                  {"postdiv", report.Entry.Postdiv},
+                                  {"SYNR", s.SynText},
+                                  {"REFDV", s.RefText},
+                                  {"POSTDIV", s.PostText},
+                                  {"VCO", s.FvcoText},
+                                  {"REFCLK", s.FrefText},
+                                  {"LOCK", s.LockTimeText},
+                                  {"FDIV", s.FdivText},
+                                  {"warning", s.FlashClockText}};
+    out << object.dump(2) << '\n';
+}
+
+void WriteSettings(std::ostream& out, const TSettingsReport& report, const std::string& format) {
+    if (format == "c")
+        out << RegisterFragment(report.Family, report.OscText, report.BusText, report.Settings);
+    else if (format == "json")
+        WriteSettingsJson(out, report);
+    else
+        WriteSettingsText(out, report);
+}
+
 void RunSettings(const TSettingsOptions& options) {
     if (!options.Bus && !options.Index) throw TCliError("settings needs --bus or --index", UsageExitCode);
 
+    const TMcuFamily family = FamilyFromName(options.Family);
     auto state = std::make_unique<TCalculatorState>();
-    SelectFamily(*state, FamilyFromName(options.Family));
+    SelectFamily(*state, family);
     const std::string oscText = OscillatorItemText(options.Osc);
     const TOscillatorChoice choice = ChooseOscillator(*state, oscText);
     PrintNotes(choice.Messages());
 
     const std::int32_t index = options.Bus ? IndexOfBusText(*state, *options.Bus) : CheckedIndex(*state, *options.Index);
-    TSettingsReport report{oscText, BusListText(state->BusTable[index].BusFreq), ComputeRegisterSettings(*state, index)};
+    const TPllCandidate entry = state->BusTable[index];
+    TSettingsReport report{family, index, entry, oscText, BusListText(entry.BusFreq), ComputeRegisterSettings(*state, index)};
     if (!report.Settings.FdivWarning.empty()) PrintNote(report.Settings.FdivWarning);
     if (!report.Settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
-    WriteSettingsText(std::cout, report);
+    WriteSettings(std::cout, report, options.Format);
 }
 
 }  // namespace
@@ -95,6 +134,9 @@ void AddSettingsCommand(CLI::App& app) {
     CLI::Option* bus = command->add_option("--bus", options->Bus, "bus frequency in MHz as listed, e.g. 40 or 40.00000");
     CLI::Option* index = command->add_option("--index", options->Index, "position in the bus list, from 0");
     bus->excludes(index);
+    command->add_option("--format", options->Format, "output format: text, c (a C header fragment) or json")
+        ->check(CLI::IsMember({"text", "c", "json"}))
+        ->capture_default_str();
     command->callback([options] { RunSettings(*options); });
 }
 

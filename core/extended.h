@@ -23,4 +23,11 @@ inline double StoreDouble(Extended value) { return static_cast<double>(value); }
 // Nearest integer, ties to even (the default rounding mode is never changed).
 inline Extended RoundToEvenInteger(Extended value) { return std::nearbyint(value); }
 
+// The same for 0 <= value < 2^62, without the library call: at 2^63 the
+// significand has no fraction bits left, so adding it rounds to an integer.
+inline Extended RoundToEvenIntegerNonNegative(Extended value) {
+    constexpr Extended TwoTo63 = 9223372036854775808.0L;
+    return (value + TwoTo63) - TwoTo63;
+}
+
 }  // namespace karvon

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "decimal_separator.h"
+#include "fast_fixed_text.h"
 
 namespace karvon {
 
@@ -97,9 +98,22 @@ Extended PowerOfTen(std::int64_t k) {
     return result;
 }
 
+// value / 10^k. Where 10^k itself lies beyond the extended range the division
+// goes in steps, so that a quotient that is representable does not become zero.
+Extended DivideByPowerOfTen(Extended value, std::int64_t k) {
+    constexpr std::int64_t Step = 4096;  // 10^4096 is well within the range
+    while (k > Step && !std::isfinite(PowerOfTen(k))) {
+        value /= PowerOfTen(Step);
+        k -= Step;
+    }
+    return value / PowerOfTen(k);
+}
+
 }  // namespace
 
 std::string FormatFixed(double value, int n, std::string_view pattern, char separator) {
+    const double step = RoundingSteps.at(static_cast<std::size_t>(n));
+    if (auto text = FastFixedText(value, step, n, PatternDecimals(pattern), separator)) return *std::move(text);
     return WriteFixed(RoundToDecimals(value, n), PatternDecimals(pattern), separator);
 }
 
@@ -170,7 +184,7 @@ Extended ParseNumberText(std::string_view text, char separator) {
         if (power > 0)
             result = value * PowerOfTen(power);
         else if (power < 0)
-            result = value / PowerOfTen(-power);
+            result = DivideByPowerOfTen(value, -power);
     }
     if (!std::isfinite(result)) ThrowNotAFloat(text);
     return negative ? -result : result;

@@ -1,7 +1,5 @@
 #include "oscillator_choice.h"
 
-#include <algorithm>
-
 #include "advisory_messages.h"
 #include "bus_table.h"
 #include "candidate_search.h"
@@ -9,16 +7,6 @@
 #include "number_text.h"
 
 namespace karvon {
-
-namespace {
-
-void ZeroTables(TCalculatorState& state) {
-    std::fill_n(state.CandidateTable.get(), TableCapacity, ZeroSlot);
-    std::fill_n(state.BusTable.get(), TableCapacity, ZeroSlot);
-    state.CandidateCount = 0;
-}
-
-}  // namespace
 
 TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     TOscillatorChoice choice;
@@ -32,7 +20,7 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     if (state.ActiveProfile.Family == mfKarvon && (state.Fosc < 4.0f || state.Fosc > 16.0f))
         choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
 
-    ZeroTables(state);
+    ZeroWrittenSlots(state);  // both tables all zero again, as at start
     SearchCandidates(state, peiMode);
     SortCandidates(state.CandidateTable.get(), 0, state.CandidateCount);
     BuildBusTable(state);

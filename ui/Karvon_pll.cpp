@@ -150,6 +150,7 @@ void TMainForm::SetFdivColor(const QColor& color) {
     // Every colour group: the box is disabled, and its background must show all the same.
     QPalette palette = FdivEdit->palette();
     palette.setColor(QPalette::Base, color);
+    palette.setColor(QPalette::Disabled, QPalette::Text, color == FdivWarningColor ? WarningTextColor : ResultTextColor);
     FdivEdit->setPalette(palette);
 }
 

@@ -32,8 +32,6 @@ constexpr int OuterWidth = 350;
 constexpr int OuterMinHeight = 370;
 constexpr int OuterMaxHeight = 420;
 constexpr QPoint DesignedPosition{100, 100};
-// The result boxes are disabled, yet their values are the point of the window.
-constexpr QColor ResultTextColor{96, 96, 96};
 
 template <typename Control>
 Control* Place(Control* control, const char* name, QRect geometry) {

@@ -195,6 +195,7 @@ private slots:
         QCOMPARE(m_snapshots[1].Results.front(), QStringLiteral("0x09"));
         QCOMPARE(m_snapshots[1].FdivBackground, Red);
         QCOMPARE(ShownBackground(Form().FdivEdit), Red);
+        QVERIFY2(DarkestTextLightness(Form().FdivEdit) < 40, "N/A is hard to read on red");
         QCOMPARE(m_fixture->State.FdivValue, 2);
 
         // A later pick of 1 MHz or more starts white and warns again.

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 
 #include "core/decimal_separator.h"
 #include "ui/application_setup.h"
@@ -70,4 +71,13 @@ QColor ShownBackground(QLineEdit* box) {
     // Right of any text, inside the frame.
     const QImage image = box->grab().toImage();
     return image.pixelColor(image.width() - 5, image.height() / 2);
+}
+
+int DarkestTextLightness(QLineEdit* box) {
+    const QImage image = box->grab().toImage();
+    int darkest = 255;
+    for (int y = 3; y < image.height() - 3; ++y)
+        for (int x = 3; x < image.width() - 3; ++x)
+            darkest = std::min(darkest, image.pixelColor(x, y).lightness());
+    return darkest;
 }

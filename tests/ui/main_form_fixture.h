@@ -37,3 +37,4 @@ void Click(QAbstractButton* button);                  // a left mouse click on t
 QStringList Items(const QComboBox* list);
 QStringList ResultTexts(const karvon::TMainForm& form);  // the seven boxes, SynEdit to FdivEdit
 QColor ShownBackground(QLineEdit* box);                  // the colour actually painted inside the box
+int DarkestTextLightness(QLineEdit* box);                // 0 (black) to 255, over the painted text

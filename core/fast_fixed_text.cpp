@@ -1,0 +1,95 @@
+// FormatFixed rounds value to k units of 10^-n on its binary value, then writes
+// the 18 significant digits of the double r = k * step with d decimals,
+// rounding half up on the next one. Below 10^6 those digits lie within 10^-9 of
+// k * 10^-n, either at or above it (reading k followed by zeros) or just below
+// (reading k - 1 followed by nines). So:
+//  - d = n: the text is k, either way;
+//  - d = n - 1: the text is k / 10 rounded half up when the last digit of k is
+//    not 5; when it is 5, it rounds up exactly when the digits reach k * 10^-n.
+
+#include "fast_fixed_text.h"
+
+#include <array>
+#include <bit>
+#include <cstdint>
+
+#include "extended.h"
+
+namespace karvon {
+
+namespace {
+
+constexpr double Limit = 1e6;
+constexpr int MaxDecimals = 6;
+
+constexpr std::array<std::uint64_t, 19> PowersOfTen = [] {
+    std::array<std::uint64_t, 19> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+int DecimalDigits(std::uint64_t value) {
+    int digits = 1;
+    for (; value >= 10; value /= 10) ++digits;
+    return digits;
+}
+
+// Whether the 18 significant digits of r reach k * 10^-n, for k * 10^-n >= 0.1.
+// Those digits are r rounded to the unit u = 10^(E-17), E the decimal exponent
+// of k * 10^-n, of which k * 10^-n is an even multiple (a tie goes to it). So they
+// reach it exactly when r >= k * 10^-n - u / 2, which with r = m * 2^e reads
+// m * 10^(17-E) >= (2k * 10^(17-E-n) - 1) * 2^(-e-1), all whole numbers.
+bool DigitsReach(double r, std::uint64_t k, int n) {
+    const int exponent = DecimalDigits(k) - 1 - n;  // -1 to 5 here
+    const auto bits = std::bit_cast<std::uint64_t>(r);
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    const int shift = 1074 - static_cast<int>(bits >> 52);  // -e - 1: 32 to 55 for 0.1 <= r < 10^6
+    using Wide = unsigned __int128;
+    const Wide scaled = Wide{significand} * PowersOfTen[static_cast<std::size_t>(17 - exponent)];
+    const Wide threshold = 2 * Wide{k} * PowersOfTen[static_cast<std::size_t>(17 - exponent - n)] - 1;
+    return (scaled >> shift) >= threshold;
+}
+
+// "whole<separator>fraction" with d decimals. Written into a buffer of the
+// string's short-string size, so that the copy has a fixed length and needs no
+// library call, then cut to the text's length.
+std::string Write(std::uint64_t units, int d, char separator) {
+    constexpr std::size_t ShortStringSize = 15;
+    char text[ShortStringSize] = {};
+    const std::uint64_t scale = PowersOfTen[static_cast<std::size_t>(d)];
+    std::uint64_t whole = units / scale;
+    std::uint64_t fraction = units % scale;
+    std::size_t length = static_cast<std::size_t>(DecimalDigits(whole));
+    for (std::size_t k = length; k-- > 0; whole /= 10) text[k] = static_cast<char>('0' + whole % 10);
+    text[length] = separator;
+    length += static_cast<std::size_t>(d) + 1;
+    for (std::size_t k = length; k-- > length - static_cast<std::size_t>(d); fraction /= 10)
+        text[k] = static_cast<char>('0' + fraction % 10);
+    std::string result(text, ShortStringSize);
+    result.resize(length);
+    return result;
+}
+
+}  // namespace
+
+std::optional<std::string> FastFixedText(double value, double step, int n, int d, char separator) {
+    if (!(value >= 0.0 && value < Limit) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return std::nullopt;
+    const Extended rounded = RoundToEvenIntegerNonNegative(Widen(value) / Widen(step));
+    // A whole number below 2^53: the double holds it exactly and converts without the x87 unit.
+    const auto k = static_cast<std::uint64_t>(StoreDouble(rounded));
+    if (d == n) return Write(k, d, separator);
+
+    const std::uint64_t lastDigit = k % 10;
+    bool roundUp = lastDigit > 5;
+    if (lastDigit == 5) {
+        if (k < PowersOfTen[static_cast<std::size_t>(n - 1)]) return std::nullopt;  // below 0.1
+        roundUp = DigitsReach(StoreDouble(rounded * Widen(step)), k, n);
+    }
+    return Write(k / 10 + (roundUp ? 1 : 0), d, separator);
+}
+
+}  // namespace karvon

@@ -1,0 +1,334 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "catalogue/crystal_list.h"
+#include "catalogue/user_osc_store.h"
+#include "cli/cli_support.h"
+#include "cli/nearest_bus_search.h"
+#include "core/number_text.h"
+#include "core/oscillator_choice.h"
+#include "run_cli.h"
+#include "tests/catalogue/temp_directory.h"
+
+namespace karvon {
+namespace {
+
+using testing_support::RunCli;
+using testing_support::TCurrentDirectoryGuard;
+using testing_support::TTempDirectory;
+
+using TRow = std::map<std::string, std::string>;
+
+std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        cells.push_back(line.substr(start, tab - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
+// The TSV rows of a run, each cell under its column name.
+std::vector<TRow> Rows(const testing_support::TCliRun& run) {
+    std::vector<TRow> rows;
+    if (run.lines.empty()) return rows;
+    const std::vector<std::string> columns = Cells(run.lines[0]);
+    for (std::size_t i = 1; i < run.lines.size(); ++i) {
+        const std::vector<std::string> cells = Cells(run.lines[i]);
+        TRow row;
+        for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c) row[columns[c]] = cells[c];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+const std::string RangesNote =
+    "note: NOTE: Please keep the following frequency ranges:  LCP-Pierce: 4 - 16MHz FS-Pierce:  2 - 40MHz Ext. "
+    "clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)";
+const std::string InternalReferenceNote =
+    "note: 1MHz valid for Dorna Internal Reference (PEI mode) only!  Use 4-16MHz crystal osc. in PEE mode.";
+
+// Every run happens in an empty directory, so that no stray myosc.cfg joins the catalogue.
+class FindCommand : public testing::Test {
+protected:
+    TTempDirectory dir_;
+    TCurrentDirectoryGuard inside_{dir_.Path};
+};
+
+TEST_F(FindCommand, ExactHitsComeFirstInListOrderAndRunsRepeat) {
+    const std::string arguments = "find --family karvon --target 24 --catalogue --count 12 --format tsv";
+    const auto run = RunCli(arguments);
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(RunCli(arguments).lines, run.lines);
+
+    const auto rows = Rows(run);
+    ASSERT_EQ(rows.size(), 12u);
+    const auto list = RunCli("oscillators --family karvon --catalogue").lines;
+    std::size_t previous = 0;
+    for (const TRow& row : rows) {
+        EXPECT_EQ(row.at("ppm"), "0.000");
+        EXPECT_EQ(row.at("bus"), "24.00000");
+        EXPECT_EQ(row.at("bits"), "41C00000");
+        const auto position = static_cast<std::size_t>(std::find(list.begin(), list.end(), row.at("osc")) - list.begin());
+        ASSERT_LT(position, list.size()) << row.at("osc");
+        EXPECT_TRUE(position >= previous) << row.at("osc");
+        // Every oscillator the list offers between two rows must lack an exact 24 MHz entry.
+        for (std::size_t skipped = previous; skipped < position; ++skipped) {
+            const auto buses = RunCli("buses --family karvon --osc " + list[skipped] + " --format tsv").lines;
+            const bool hit = std::any_of(buses.begin(), buses.end(), [](const std::string& line) {
+                return line.find("\t24.00000\t41C00000\t") != std::string::npos;
+            });
+            EXPECT_FALSE(hit) << list[skipped] << " has an exact hit but is not listed";
+        }
+        previous = position + 1;
+    }
+}
+
+struct NearestCase {
+    const char* name;
+    const char* arguments;
+    std::vector<std::string> buses;  // the rows' bus column, in order
+    const char* firstPpm;
+};
+
+void PrintTo(const NearestCase& c, std::ostream* out) { *out << c.name; }
+
+class FindNearestTest : public FindCommand, public testing::WithParamInterface<NearestCase> {};
+
+TEST_P(FindNearestTest, RowsRunFromTheNearestEntryOutward) {
+    const NearestCase& c = GetParam();
+    const auto run = RunCli(std::string(c.arguments) + " --format tsv");
+    EXPECT_EQ(run.exitCode, 0);
+    const auto rows = Rows(run);
+    std::vector<std::string> buses;
+    for (const TRow& row : rows) buses.push_back(row.at("bus"));
+    EXPECT_EQ(buses, c.buses);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0].at("ppm"), c.firstPpm);
+}
+
+// At 16 MHz, 24.00000 and 24.50000 are neighbours in the bus list.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindNearestTest,
+    testing::Values(
+        NearestCase{"NearerToTheLowerEntry", "find --family karvon --osc 16 --target 24.2 --count 2",
+                    {"24.00000", "24.50000"}, "-8264.463"},
+        NearestCase{"NearerToTheUpperEntry", "find --family karvon --osc 16 --target 24.3 --count 2",
+                    {"24.50000", "24.00000"}, "8230.453"},
+        NearestCase{"HalfwayTakesTheLowerEntryFirst", "find --family karvon --osc 16 --target 24.25 --count 2",
+                    {"24.00000", "24.50000"}, "-10309.278"},
+        NearestCase{"CountLimitsTheRows", "find --family karvon --osc 16 --target 24.1 --count 1", {"24.00000"},
+                    "-4149.378"}),
+    [](const testing::TestParamInfo<NearestCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FindCommand, TenRowsByDefaultWithTheErrorGrowing) {
+    const auto rows = Rows(RunCli("find --family karvon --osc 16 --target 40 --format tsv"));
+    ASSERT_EQ(rows.size(), 10u);
+    EXPECT_EQ(rows[0].at("bus"), "40.00000");
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const Extended before = std::fabs(ParseNumberText(rows[i - 1].at("ppm"), '.'));
+        const Extended after = std::fabs(ParseNumberText(rows[i].at("ppm"), '.'));
+        EXPECT_LE(before, after) << "row " << i;
+        EXPECT_GT(after, 0.0L) << "row " << i << ": only 40.00000 is exact";
+    }
+}
+
+struct ToleranceCase {
+    const char* name;
+    const char* arguments;
+    int exitCode;
+    std::size_t rows;
+    std::vector<std::string> errorLines;
+};
+
+void PrintTo(const ToleranceCase& c, std::ostream* out) { *out << c.name; }
+
+class FindToleranceTest : public FindCommand, public testing::WithParamInterface<ToleranceCase> {};
+
+TEST_P(FindToleranceTest, ShowsOnlyRowsWithinTheToleranceOrRefuses) {
+    const ToleranceCase& c = GetParam();
+    const auto run = RunCli(std::string(c.arguments) + " --format tsv");
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(Rows(run).size(), c.rows);
+    if (c.rows == 0) EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(run.errorLines, c.errorLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindToleranceTest,
+    testing::Values(
+        ToleranceCase{"NoEntryWithinIt", "find --family karvon --osc 16 --target 24.1 --tolerance 1", 1, 0,
+                      {"error: no bus frequency within 1 ppm of 24.1 MHz; the nearest is 24.00000 MHz from "
+                       "oscillator 16.0000 at -4149.378 ppm"}},
+        ToleranceCase{"NoEntryWithinItOverAWholeList", "find --family dorna --target 33 --tolerance 1000", 1, 0,
+                      {"error: no bus frequency within 1000 ppm of 33 MHz; the nearest is 32.00000 MHz from "
+                       "oscillator 1.0000 at -30303.030 ppm"}},
+        ToleranceCase{"RowsOutsideAreDropped", "find --family karvon --osc 16 --target 24.1 --tolerance 5000 --count 5",
+                      0, 1, {}},
+        ToleranceCase{"ZeroKeepsExactHits", "find --family karvon --target 24 --tolerance 0 --count 3", 0, 3,
+                      {RangesNote}},
+        ToleranceCase{"OscillatorWithoutBusList", "find --family karvon --osc 1 --target 24", 1, 0,
+                      {"error: the oscillators searched give no bus frequency at all"}}),
+    [](const testing::TestParamInfo<ToleranceCase>& info) { return std::string(info.param.name); });
+
+struct NotesCase {
+    const char* name;
+    const char* arguments;
+    std::vector<std::string> notes;
+};
+
+void PrintTo(const NotesCase& c, std::ostream* out) { *out << c.name; }
+
+class FindNotesTest : public FindCommand, public testing::WithParamInterface<NotesCase> {};
+
+TEST_P(FindNotesTest, NamesEachAdvisoryOfTheRowsShownOnce) {
+    const NotesCase& c = GetParam();
+    const auto run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errorLines, c.notes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindNotesTest,
+    testing::Values(
+        // Rows from 2 and 3 MHz both give the ranges message; 17 to 50 MHz give it too but show no row.
+        NotesCase{"SweepWithTwoRowsOutsideTheRanges", "find --family karvon --target 24", {RangesNote}},
+        NotesCase{"SweepWithoutAdvisories", "find --family dorna --catalogue --target 24.576 --count 3", {}},
+        NotesCase{"InternalReferenceRow", "find --family dorna --target 24 --count 3", {InternalReferenceNote}},
+        NotesCase{"OneOscillatorOutsideTheRanges", "find --family karvon --osc 20 --target 24", {RangesNote}},
+        NotesCase{"OneOscillatorWithinTheRanges", "find --family karvon --osc 16 --target 24", {}}),
+    [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+    const char* name;
+    const char* arguments;
+    const char* error;  // empty: any one line
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
+
+class FindRefusalTest : public FindCommand, public testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(FindRefusalTest, ExitsWithTwoAndOneErrorLine) {
+    const RefusalCase& c = GetParam();
+    const auto run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.empty());
+    ASSERT_EQ(run.errorLines.size(), 1u);
+    if (*c.error) EXPECT_EQ(run.errorLines[0], c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindRefusalTest,
+    testing::Values(
+        RefusalCase{"UnreadableTarget", "find --family karvon --target 2x4",
+                    "error: '2x4' is not a valid floating point value"},
+        RefusalCase{"ZeroTarget", "find --family karvon --target 0", "error: target 0 MHz is not a frequency above 0"},
+        RefusalCase{"NegativeTarget", "find --family karvon --target -24",
+                    "error: target -24 MHz is not a frequency above 0"},
+        RefusalCase{"NegativeTolerance", "find --family karvon --target 24 --tolerance -1",
+                    "error: tolerance -1 ppm is negative"},
+        RefusalCase{"UnreadableTolerance", "find --family karvon --target 24 --tolerance 1,5",
+                    "error: '1,5' is not a valid floating point value"},
+        RefusalCase{"ZeroCount", "find --family karvon --target 24 --count 0", ""},
+        RefusalCase{"OscWithCatalogue", "find --family karvon --target 24 --osc 16 --catalogue", ""},
+        RefusalCase{"MissingTarget", "find --family karvon", ""},
+        RefusalCase{"UnknownFormat", "find --family karvon --target 24 --format c", ""}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(FindCommand, CatalogueSweepTakesMyoscCfgAfterTheStandardFrequencies) {
+    ASSERT_TRUE(AppendUserOscillator(13.3777f, dir_.Path / UserOscFileName).Ok);
+
+    // 24.8443 (standard) and 13.3777 (user) give the same 32-bit 26.75540 MHz: the list order decides.
+    const auto catalogue = Rows(RunCli("find --family karvon --catalogue --target 26.7554 --count 2 --format tsv"));
+    ASSERT_EQ(catalogue.size(), 2u);
+    EXPECT_EQ(catalogue[0].at("osc"), "24.8443");
+    EXPECT_EQ(catalogue[1].at("osc"), "13.3777");
+    EXPECT_EQ(catalogue[0].at("bits"), catalogue[1].at("bits"));
+
+    for (const TRow& row : Rows(RunCli("find --family karvon --target 26.7554 --format tsv")))
+        EXPECT_NE(row.at("osc"), "13.3777") << "the whole-MHz list took in myosc.cfg";
+}
+
+TEST_F(FindCommand, JsonCarriesTheValuesOfTheTsvRows) {
+    const std::string arguments = "find --family karvon --target 2.2 --catalogue --count 4 --format ";
+    const auto tsv = Rows(RunCli(arguments + "tsv"));
+    std::string jsonText;
+    for (const std::string& line : RunCli(arguments + "json").lines) jsonText += line + '\n';
+    const auto json = nlohmann::json::parse(jsonText);
+    ASSERT_EQ(json.size(), tsv.size());
+    ASSERT_FALSE(tsv.empty());
+    for (std::size_t i = 0; i < tsv.size(); ++i) {
+        ASSERT_EQ(json[i].size(), tsv[i].size());
+        for (const auto& [column, text] : tsv[i]) {
+            const auto& value = json[i].at(column);
+            EXPECT_EQ(value.is_string() ? value.get<std::string>() : value.dump(), text) << column;
+        }
+    }
+}
+
+// The sweep keeps only the rows that can still make the list; an exhaustive
+// ranking of every entry of every oscillator must agree with it.
+struct SweepCase {
+    const char* name;
+    TMcuFamily family;
+    bool catalogue;
+    long double target;
+    std::size_t count;
+};
+
+void PrintTo(const SweepCase& c, std::ostream* out) { *out << c.name; }
+
+class NearestBusSearchTest : public testing::TestWithParam<SweepCase> {};
+
+TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
+    const SweepCase& c = GetParam();
+    auto state = std::make_unique<TCalculatorState>();
+    cli::SelectFamily(*state, c.family);
+    state->IntegerOscOnly = c.catalogue ? 0 : 1;
+    const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
+
+    using TKey = std::tuple<long double, std::size_t, std::int32_t>;
+    std::vector<TKey> all;
+    for (std::size_t position = 0; position < items.size(); ++position) {
+        ChooseOscillator(*state, items[position]);
+        for (std::int32_t k = 0; k < state->BusCount; ++k) {
+            const long double error =
+                (static_cast<long double>(state->BusTable[k].BusFreq) - c.target) / c.target * 1.0e6L;
+            all.emplace_back(std::fabs(error), position, k);
+        }
+    }
+    std::sort(all.begin(), all.end());
+    all.resize(std::min(all.size(), c.count));
+
+    const cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, c.target, c.count);
+    ASSERT_EQ(search.Rows.size(), all.size());
+    ASSERT_EQ(search.Choices.size(), items.size());
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        const cli::TNearBus& row = search.Rows[i];
+        EXPECT_EQ(row.OscPosition, std::get<1>(all[i])) << "row " << i;
+        EXPECT_EQ(row.BusIndex, std::get<2>(all[i])) << "row " << i;
+        EXPECT_FALSE(row.Settings.SynText.empty()) << "row " << i << " has no register settings";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NearestBusSearchTest,
+    testing::Values(SweepCase{"KarvonWholeMegahertzExactTarget", mfKarvon, false, 24.0L, 10},
+                    SweepCase{"KarvonWholeMegahertzOddTarget", mfKarvon, false, 33.333L, 25},
+                    SweepCase{"DornaCatalogueOneRow", mfDorna, true, 14.7456L, 1},
+                    SweepCase{"DornaWholeMegahertzBelowTheBusRange", mfDorna, false, 0.1L, 40},
+                    SweepCase{"DornaWholeMegahertzManyRows", mfDorna, false, 7.77L, 300}),
+    [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace karvon
