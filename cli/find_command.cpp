@@ -62,7 +62,7 @@ Extended ToleranceOf(const TFindOptions& options) {
     return tolerance;
 }
 
-// Three decimals tell apart neighbouring 32-bit values, which lie 0.03 to 0.12 ppm apart.
+// Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
 std::string PpmText(Extended errorPpm) { return FormatFixed(StoreDouble(errorPpm), 3, "0.000", '.'); }
 
 // The rows lie nearest first, so those within the tolerance are a leading run.

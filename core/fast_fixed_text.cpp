@@ -9,6 +9,7 @@
 
 #include "fast_fixed_text.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -34,7 +35,7 @@ constexpr std::array<std::uint64_t, 19> PowersOfTen = [] {
 
 int DecimalDigits(std::uint64_t value) {
     int digits = 1;
-    for (; value >= 10; value /= 10) ++digits;
+    while (digits < 19 && value >= PowersOfTen[static_cast<std::size_t>(digits)]) ++digits;
     return digits;
 }
 
@@ -54,21 +55,17 @@ bool DigitsReach(double r, std::uint64_t k, int n) {
     return (scaled >> shift) >= threshold;
 }
 
-// "whole<separator>fraction" with d decimals. Written into a buffer of the
+// units * 10^-d as "whole<separator>fraction". Written into a buffer of the
 // string's short-string size, so that the copy has a fixed length and needs no
 // library call, then cut to the text's length.
 std::string Write(std::uint64_t units, int d, char separator) {
     constexpr std::size_t ShortStringSize = 15;
+    const auto length = static_cast<std::size_t>(std::max(DecimalDigits(units) - d, 1) + 1 + d);
     char text[ShortStringSize] = {};
-    const std::uint64_t scale = PowersOfTen[static_cast<std::size_t>(d)];
-    std::uint64_t whole = units / scale;
-    std::uint64_t fraction = units % scale;
-    std::size_t length = static_cast<std::size_t>(DecimalDigits(whole));
-    for (std::size_t k = length; k-- > 0; whole /= 10) text[k] = static_cast<char>('0' + whole % 10);
-    text[length] = separator;
-    length += static_cast<std::size_t>(d) + 1;
-    for (std::size_t k = length; k-- > length - static_cast<std::size_t>(d); fraction /= 10)
-        text[k] = static_cast<char>('0' + fraction % 10);
+    std::size_t at = length;
+    for (int k = 0; k < d; ++k, units /= 10) text[--at] = static_cast<char>('0' + units % 10);
+    text[--at] = separator;
+    for (; at > 0; units /= 10) text[--at] = static_cast<char>('0' + units % 10);
     std::string result(text, ShortStringSize);
     result.resize(length);
     return result;

@@ -1,12 +1,150 @@
 #include "ui/Unit1.h"
 
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <algorithm>
+
+#include "catalogue/standard_crystals.h"
+#include "catalogue/user_osc_store.h"
+#include "core/decimal_separator.h"
+#include "core/number_text.h"
+#include "ui/edit_events.h"
+#include "ui/handler_guard.h"
+#include "ui/message_sink.h"
+
 namespace karvon {
 
 TNewOscForm* NewOscForm = nullptr;
 
-TNewOscForm::TNewOscForm(QWidget* owner) : QDialog(owner) {
-    setObjectName(QStringLiteral("NewOscForm"));
+namespace {
+
+constexpr float LowestNewFrequency = 2.0f;
+constexpr float HighestNewFrequency = 50.0f;
+constexpr char16_t Backspace = u'\b';
+
+const char* const OutOfRangeMessage = "Frequency out of range (2..50MHz)";
+const char* const StandardFrequencyMessage = "Frequency allready exists in the list";
+const char* const UserFrequencyMessage = "Frequency allready defined";
+const char* const FullListMessage = "User oscillator list is full (100 entries)";
+const char* const SaveFailedMessage = "Cannot save the new frequency to myosc.cfg: ";
+const char* const AddedMessage = "New crystal freq. has been added to the end of list.\nRestart the application, please!";
+
+template <typename Table>
+bool Holds(const Table& table, float value) {
+    return std::ranges::find(table, value) != std::ranges::end(table);
+}
+
+bool IsEnterKey(const QKeyEvent& event) {
+    const int key = event.key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    return event.modifiers() == Qt::NoModifier ||
+           (key == Qt::Key_Enter && event.modifiers() == Qt::KeypadModifier);
+}
+
+}  // namespace
+
+TNewOscForm::TNewOscForm(TMessageSink& messages, const TUserOscStore& userOscillators, QWidget* owner)
+    : QDialog(owner), m_messages(messages), m_userOscillators(userOscillators) {
+    ApplyWindowProperties();
+    CreateControls();
+    WireEvents();
+    NewOscEdit->setText(QStringLiteral("0"));
     setEnabled(false);
+}
+
+TNewOscForm::~TNewOscForm() { FormDestroy(); }
+
+void TNewOscForm::WireEvents() {
+    OnKeyPress(NewOscEdit, [this](QChar& key) { NewOscEditKeyPress(key); });
+    OnExit(NewOscEdit, [this] { RunReportingErrors(m_messages, [this] { NewOscEditExit(); }); });
+    // Each button carries its result: the dialog closes after the step, whatever the step did.
+    connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        RunReportingErrors(m_messages, [this] { BitBtn1Click(); });
+        done(Accepted);
+    });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] {
+        RunReportingErrors(m_messages, [this] { BitBtn2Click(); });
+        done(Rejected);
+    });
+}
+
+void TNewOscForm::NewOscEditExit() {
+    if (NewOscEdit->text().isEmpty())
+        NewOscEdit->setText(QStringLiteral("0"));
+    NewOscValue = StoreFloat(ParseNumberText(NewOscEdit->text().toStdString()));
+}
+
+void TNewOscForm::NewOscEditKeyPress(QChar& key) {
+    const char16_t typed = key.unicode();
+    // ASCII digits only: other scripts' digits would not read as a number.
+    const bool digit = typed >= u'0' && typed <= u'9';
+    if (typed == u',' || typed == u'.')
+        key = QChar::fromLatin1(DecimalSeparator());
+    else if (!digit && typed != Backspace)
+        key = QChar();
+}
+
+void TNewOscForm::BitBtn1Click() {
+    if (NewOscValue < LowestNewFrequency || NewOscValue > HighestNewFrequency) {
+        m_messages.ShowMessage(QString::fromLatin1(OutOfRangeMessage));
+        return;
+    }
+    if (Holds(StandardCrystals, NewOscValue)) {
+        m_messages.ShowMessage(QString::fromLatin1(StandardFrequencyMessage));
+        return;
+    }
+    if (Holds(m_userOscillators.UserOscTable, NewOscValue)) {
+        m_messages.ShowMessage(QString::fromLatin1(UserFrequencyMessage));
+        return;
+    }
+    // Only 100 values are loaded at start: a 101st would be written and never listed.
+    if (m_userOscillators.LoadedCount >= static_cast<int>(UserOscCapacity)) {
+        m_messages.ShowMessage(QString::fromLatin1(FullListMessage));
+        return;
+    }
+    const TAppendResult saved = AppendUserOscillator(NewOscValue);
+    if (!saved.Ok) {
+        m_messages.ShowMessage(QString::fromLatin1(SaveFailedMessage) + QString::fromStdString(saved.Reason));
+        return;
+    }
+    m_messages.ShowMessage(QString::fromLatin1(AddedMessage));
+    EndOpening();
+}
+
+void TNewOscForm::BitBtn2Click() { EndOpening(); }
+
+// The file is closed after every append; all that is left is the main window,
+// which must stay usable however the dialog ended.
+void TNewOscForm::FormDestroy() { EnableMainWindow(); }
+
+void TNewOscForm::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::Cancel)) {
+        BitBtn2->click();
+        return;
+    }
+    if (IsEnterKey(*event) && focusWidget() == NewOscEdit) {
+        // Enter takes what was typed: the exit step first, and OK only when it could read the text.
+        RunReportingErrors(m_messages, [this] {
+            NewOscEditExit();
+            BitBtn1->click();
+        });
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+// The dialog rests hidden and disabled until the next opening.
+void TNewOscForm::EndOpening() {
+    setEnabled(false);
+    hide();
+    EnableMainWindow();
+}
+
+void TNewOscForm::EnableMainWindow() {
+    if (QWidget* mainWindow = parentWidget())
+        mainWindow->setEnabled(true);
 }
 
 }  // namespace karvon

@@ -31,7 +31,7 @@ void RunProgram(QApplication& application, TMessageSink& messages) {
     ConfigureApplication(application);
     TMainForm mainForm(messages, CalculatorState(), UserOscillators());
     TWindowReference mainReference(MainForm, mainForm);
-    TNewOscForm newOscForm(&mainForm);
+    TNewOscForm newOscForm(messages, UserOscillators(), &mainForm);
     TWindowReference dialogReference(NewOscForm, newOscForm);
     mainForm.show();
     QApplication::exec();

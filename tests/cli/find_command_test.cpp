@@ -116,14 +116,14 @@ TEST_P(FindNearestTest, RowsRunFromTheNearestEntryOutward) {
     EXPECT_EQ(rows[0].at("ppm"), c.firstPpm);
 }
 
-// At 16 MHz, 24.00000 and 24.50000 are neighbours in the bus list.
+// At 16 MHz the bus list runs 24.00000, 24.50000, 24.53333.
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindNearestTest,
     testing::Values(
         NearestCase{"NearerToTheLowerEntry", "find --family karvon --osc 16 --target 24.2 --count 2",
                     {"24.00000", "24.50000"}, "-8264.463"},
         NearestCase{"NearerToTheUpperEntry", "find --family karvon --osc 16 --target 24.3 --count 2",
-                    {"24.50000", "24.00000"}, "8230.453"},
+                    {"24.50000", "24.53333"}, "8230.453"},
         NearestCase{"HalfwayTakesTheLowerEntryFirst", "find --family karvon --osc 16 --target 24.25 --count 2",
                     {"24.00000", "24.50000"}, "-10309.278"},
         NearestCase{"CountLimitsTheRows", "find --family karvon --osc 16 --target 24.1 --count 1", {"24.00000"},
@@ -159,7 +159,9 @@ TEST_P(FindToleranceTest, ShowsOnlyRowsWithinTheToleranceOrRefuses) {
     const auto run = RunCli(std::string(c.arguments) + " --format tsv");
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(Rows(run).size(), c.rows);
-    if (c.rows == 0) EXPECT_TRUE(run.lines.empty());
+    if (c.rows == 0) {
+        EXPECT_TRUE(run.lines.empty());
+    }
     EXPECT_EQ(run.errorLines, c.errorLines);
 }
 
@@ -224,7 +226,9 @@ TEST_P(FindRefusalTest, ExitsWithTwoAndOneErrorLine) {
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(run.lines.empty());
     ASSERT_EQ(run.errorLines.size(), 1u);
-    if (*c.error) EXPECT_EQ(run.errorLines[0], c.error);
+    if (*c.error) {
+        EXPECT_EQ(run.errorLines[0], c.error);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -182,7 +182,7 @@ private slots:
 
     // Shown modally from its hidden, enabled state; the window's lists stay as they were.
     void AddNewOscOpensTheDialogModally() {
-        TNewOscForm dialog(&Form());
+        TNewOscForm dialog(Sink(), m_fixture->UserOscillators, &Form());
         NewOscForm = &dialog;
         QVERIFY(!dialog.isEnabled());
         PickItem(Form().CBoxCrystals, QStringLiteral("16.0000"));

@@ -1,0 +1,34 @@
+// The find command's sweep: every item of an oscillator list chosen in turn in
+// one state, keeping the ten entries nearest to the target.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/crystal_list.h"
+#include "cli/cli_support.h"
+#include "cli/nearest_bus_search.h"
+
+namespace karvon {
+namespace {
+
+void FindOverList(benchmark::State& run, TMcuFamily family, bool catalogue, long double target) {
+    auto state = std::make_unique<TCalculatorState>();
+    cli::SelectFamily(*state, family);
+    state->IntegerOscOnly = catalogue ? 0 : 1;
+    const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
+    for (auto _ : run) {
+        cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, target, 10);
+        benchmark::DoNotOptimize(search.Rows.data());
+    }
+    run.counters["oscillators"] = static_cast<double>(items.size());
+}
+
+BENCHMARK_CAPTURE(FindOverList, KarvonCatalogue24, mfKarvon, true, 24.0L)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindOverList, KarvonCatalogue33_333, mfKarvon, true, 33.333L)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindOverList, KarvonWholeMegahertz24, mfKarvon, false, 24.0L)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindOverList, DornaCatalogue24, mfDorna, true, 24.0L)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace karvon

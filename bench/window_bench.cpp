@@ -1,0 +1,91 @@
+// The window on the offscreen platform: from the user's oscillator pick to the
+// filled bus list, with the window's own handler and with the plain build
+// (reference core, bus list filled one item at a time).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QString>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/reference_choice.h"
+#include "catalogue/user_osc_store.h"
+#include "core/calculator_state.h"
+#include "ui/Karvon_pll.h"
+#include "ui/application_setup.h"
+#include "ui/message_sink.h"
+
+namespace karvon {
+namespace {
+
+// Counts the messages instead of opening boxes that would wait for a click.
+class TCountingMessageSink final : public TMessageSink {
+public:
+    void ShowMessage(const QString&) override { ++Shown; }
+    void ShowError(const QString&) override { ++Shown; }
+    int Shown = 0;
+};
+
+struct TShownWindow {
+    TShownWindow() : Form(Messages, *State, UserOscillators) { Form.show(); }
+
+    TCountingMessageSink Messages;
+    std::unique_ptr<TCalculatorState> State = std::make_unique<TCalculatorState>();
+    TUserOscStore UserOscillators;
+    TMainForm Form;
+};
+
+// What the list does when the user takes an item: it becomes current, then activated fires.
+void UserPicks(QComboBox* list, const QString& item) {
+    const int index = list->findText(item, Qt::MatchExactly);
+    list->setCurrentIndex(index);
+    emit list->activated(index);
+}
+
+void WindowPickToFilledList(benchmark::State& run, const char* item) {
+    TShownWindow window;
+    QApplication::processEvents();
+    for (auto _ : run) {
+        UserPicks(window.Form.CBoxCrystals, QString::fromLatin1(item));
+        QApplication::processEvents();  // the repaint the pick asks for
+    }
+    run.counters["entries"] = window.Form.CBoxBus->count();
+}
+
+// The same pick handled the plain way: reference core, one append per item.
+void WindowPickToFilledListPlain(benchmark::State& run, const char* item) {
+    TShownWindow window;
+    QApplication::processEvents();
+    QComboBox* crystals = window.Form.CBoxCrystals;
+    QComboBox* bus = window.Form.CBoxBus;
+    crystals->setCurrentIndex(crystals->findText(QString::fromLatin1(item), Qt::MatchExactly));
+    for (auto _ : run) {
+        bus->clear();
+        reference::ChooseOscillator(*window.State, crystals->currentText().toStdString());
+        for (const std::string& text : reference::BusListTexts(*window.State))
+            bus->addItem(QString::fromStdString(text));
+        bus->setCurrentIndex(-1);
+        QApplication::processEvents();
+    }
+    run.counters["entries"] = bus->count();
+}
+
+BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_50, "50.0000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPickToFilledListPlain, Karvon_50, "50.0000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_16, "16.0000")->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace karvon
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    karvon::ConfigureApplication(application);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,191 @@
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "run_cli.h"
+#include "tests/catalogue/temp_directory.h"
+
+namespace karvon {
+namespace {
+
+using testing_support::RunCli;
+using testing_support::TTempDirectory;
+
+struct TCompileRun {
+    int exitCode = -1;
+    std::string output;
+};
+
+void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
+    std::ofstream out(file, std::ios::binary);
+    for (const std::string& line : lines) out << line << '\n';
+}
+
+// Checks a C source with the C compiler the project was configured with.
+TCompileRun CompileC(const std::filesystem::path& source) {
+    const std::string command = std::string("'") + KARVON_C_COMPILER + "' -std=c11 -pedantic -Wall -Wextra -Werror " +
+                                "-fsyntax-only -I'" + source.parent_path().string() + "' '" + source.string() +
+                                "' 2>&1";
+    TCompileRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return run;
+    std::array<char, 4096> buffer{};
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
+    const int status = ::pclose(pipe);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+using TDefines = std::vector<std::pair<std::string, std::string>>;
+
+// A C file that includes the fragment and fails to compile unless every define holds its value.
+std::vector<std::string> CheckSource(const TDefines& defines, bool fdivDefined) {
+    std::vector<std::string> lines{"#include \"pll_settings.h\""};
+    for (const auto& [name, value] : defines)
+        lines.push_back("_Static_assert(" + name + " == " + value + ", \"" + name + "\");");
+    if (!fdivDefined) lines.insert(lines.end(), {"#ifdef FDIV_VALUE", "#error FDIV_VALUE below 1 MHz", "#endif"});
+    return lines;
+}
+
+struct FormatCase {
+    const char* name;
+    const char* arguments;
+    const char* family;
+    TDefines defines;                       // FDIV_VALUE last when defined
+    bool fdivDefined;
+    std::vector<std::string> fragmentLines;  // lines the fragment must hold
+    const char* warning;                     // the calculated flash clock of the FDIV warning
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) { *out << c.name; }
+
+class SettingsFormatTest : public testing::TestWithParam<FormatCase> {
+protected:
+    TTempDirectory dir_;
+};
+
+TEST_P(SettingsFormatTest, CFragmentCompilesWithTheRegisterValues) {
+    const FormatCase& c = GetParam();
+    const auto text = RunCli(std::string(c.arguments));
+    const auto fragment = RunCli(std::string(c.arguments) + " --format c");
+    ASSERT_EQ(fragment.exitCode, 0);
+    EXPECT_EQ(fragment.errorLines, text.errorLines);
+
+    for (const auto& [name, value] : c.defines) {
+        const bool listed = std::any_of(fragment.lines.begin(), fragment.lines.end(), [&](const std::string& line) {
+            return line.starts_with("#define " + name + " ") && line.ends_with(" " + value);
+        });
+        EXPECT_TRUE(listed) << name << " " << value;
+    }
+    for (const std::string& line : c.fragmentLines)
+        EXPECT_NE(std::find(fragment.lines.begin(), fragment.lines.end(), line), fragment.lines.end()) << line;
+
+    WriteLines(dir_.Path / "pll_settings.h", fragment.lines);
+    WriteLines(dir_.Path / "check.c", CheckSource(c.defines, c.fdivDefined));
+    const TCompileRun compiled = CompileC(dir_.Path / "check.c");
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+}
+
+TEST_P(SettingsFormatTest, JsonCarriesTheValuesOfTheTextOutput) {
+    const FormatCase& c = GetParam();
+    const auto text = RunCli(std::string(c.arguments));
+    const auto run = RunCli(std::string(c.arguments) + " --format json");
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.errorLines, text.errorLines);
+    std::string jsonText;
+    for (const std::string& line : run.lines) jsonText += line + '\n';
+    const auto json = nlohmann::json::parse(jsonText);
+
+    // Each text line is its label, blanks, the value and maybe a unit.
+    const std::vector<std::pair<std::string, std::string>> keyOfLabel{
+        {"Oscillator", "osc"}, {"Bus Freq.", "bus"},    {"SYNR", "SYNR"},
+        {"REFDV", "REFDV"},    {"POSTDIV", "POSTDIV"}, {"VCO Freq.", "VCO"},
+        {"REFCLK Freq.", "REFCLK"}, {"Max Lock time", "LOCK"}, {"FDIV", "FDIV"}};
+    ASSERT_EQ(text.lines.size(), keyOfLabel.size());
+    for (std::size_t i = 0; i < keyOfLabel.size(); ++i) {
+        const auto& [label, key] = keyOfLabel[i];
+        ASSERT_TRUE(text.lines[i].starts_with(label + " ")) << text.lines[i];
+        const std::size_t start = text.lines[i].find_first_not_of(' ', label.size());
+        const std::string value = text.lines[i].substr(start, text.lines[i].find(' ', start) - start);
+        EXPECT_EQ(json.at(key), value) << key;
+    }
+    for (const auto& [name, value] : c.defines)
+        EXPECT_EQ(json.at(name.substr(0, name.find('_'))), value) << name;
+    EXPECT_EQ(json.at("family"), c.family);
+    EXPECT_EQ(json.at("warning"), c.warning);
+}
+
+TEST_P(SettingsFormatTest, TextIsTheDefault) {
+    const FormatCase& c = GetParam();
+    const auto byDefault = RunCli(std::string(c.arguments));
+    const auto text = RunCli(std::string(c.arguments) + " --format text");
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.lines, byDefault.lines);
+    EXPECT_EQ(text.errorLines, byDefault.errorLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsFormatTest,
+    testing::Values(
+        FormatCase{"Karvon16Bus40",
+                   "settings --family karvon --osc 16 --bus 40",
+                   "Karvon",
+                   {{"SYNR_VALUE", "0x44"}, {"REFDV_VALUE", "0x81"}, {"POSTDIV_VALUE", "0x00"}, {"FDIV_VALUE", "0x0F"}},
+                   true,
+                   {" * Family:        Karvon", " * Oscillator:    16.0000 MHz", " * Bus:           40.00000 MHz",
+                    " * VCO:           80.00 MHz", " * REFCLK:        8.00 MHz", " * Max lock time: 182.00 us"},
+                   ""},
+        FormatCase{"KarvonFdivWarning",
+                   "settings --family karvon --osc 2.2 --bus 1",
+                   "Karvon",
+                   {{"SYNR_VALUE", "0x09"}, {"REFDV_VALUE", "0x40"}, {"POSTDIV_VALUE", "0x0B"}, {"FDIV_VALUE", "0x02"}},
+                   true,
+                   {" * Max lock time: 266.36 us", " * Warning:", " * Specified: (0.8 - 1.05)MHz",
+                    " * Calculated: 0.73MHz"},
+                   "0.73"},
+        FormatCase{"KarvonBelowOneMhz",
+                   "settings --family karvon --osc 16 --bus 0.5",
+                   "Karvon",
+                   {{"SYNR_VALUE", "0x00"}, {"REFDV_VALUE", "0xC0"}, {"POSTDIV_VALUE", "0x10"}},
+                   false,
+                   {" * Bus:           0.50000 MHz",
+                    "/* FDIV_VALUE: N/A. NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz */"},
+                   ""},
+        FormatCase{"Dorna8Bus32",
+                   "settings --family dorna --osc 8 --bus 32",
+                   "Dorna",
+                   {{"SYNR_VALUE", "0x43"}, {"REFDV_VALUE", "0x80"}, {"POSTDIV_VALUE", "0x00"}, {"FDIV_VALUE", "0x1F"}},
+                   true,
+                   {" * Family:        Dorna", " * VCO:           64.00 MHz"},
+                   ""}),
+    [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
+
+// The compile check above proves something only if a wrong value makes it fail.
+TEST(SettingsFormat, CompileCheckRejectsAWrongValue) {
+    TTempDirectory dir;
+    const auto fragment = RunCli("settings --family karvon --osc 16 --bus 40 --format c");
+    WriteLines(dir.Path / "pll_settings.h", fragment.lines);
+    WriteLines(dir.Path / "check.c", CheckSource({{"SYNR_VALUE", "0x45"}}, true));
+    EXPECT_NE(CompileC(dir.Path / "check.c").exitCode, 0);
+}
+
+TEST(SettingsFormat, UnknownFormatIsRefused) {
+    const auto run = RunCli("settings --family karvon --osc 16 --bus 40 --format tsv");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_TRUE(run.lines.empty());
+    EXPECT_EQ(run.errorLines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace karvon

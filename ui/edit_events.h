@@ -1,0 +1,20 @@
+#pragma once
+
+#include <functional>
+
+class QChar;
+class QLineEdit;
+
+namespace karvon {
+
+// Runs handler for each character typed into edit, before the edit sees it.
+// The handler may replace the character, or set it to QChar() to discard it.
+// Keys that type no character (arrows, Delete) and the dialog keys (Tab,
+// Enter, Escape) reach the edit unfiltered.
+void OnKeyPress(QLineEdit* edit, std::function<void(QChar&)> handler);
+
+// Runs handler when the focus moves from edit to another control of its
+// window; not when the window itself loses the focus.
+void OnExit(QLineEdit* edit, std::function<void()> handler);
+
+}  // namespace karvon
