@@ -77,7 +77,7 @@ std::optional<std::string> FastFixedText(double value, double step, int n, int d
     if (!(value >= 0.0 && value < Limit) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return std::nullopt;
     const Extended rounded = RoundToEvenIntegerNonNegative(Widen(value) / Widen(step));
     // A whole number below 2^53: the double holds it exactly and converts without the x87 unit.
-    const auto k = static_cast<std::uint64_t>(StoreDouble(rounded));
+    const auto k = static_cast<std::uint64_t>(static_cast<std::int64_t>(StoreDouble(rounded)));
     if (d == n) return Write(k, d, separator);
 
     const std::uint64_t lastDigit = k % 10;

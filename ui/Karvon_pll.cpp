@@ -1,12 +1,16 @@
 #include "ui/Karvon_pll.h"
 
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QEvent>
+#include <QGuiApplication>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QStringList>
 
 #include "catalogue/crystal_list.h"
@@ -14,6 +18,7 @@
 #include "core/bus_table.h"
 #include "core/calculator_state.h"
 #include "core/oscillator_choice.h"
+#include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "ui/Unit1.h"
 #include "ui/about_text.h"
@@ -66,21 +71,26 @@ void TMainForm::WireEvents() {
     OnUserChecks(RadioButtonDorna, this, handle(&TMainForm::RadioButtonDornaClick));
     connect(BitBtn1, &QPushButton::clicked, this, handle(&TMainForm::BitBtn1Click));
     connect(IntegerCheckBox, &QCheckBox::clicked, this, handle(&TMainForm::IntegerCheckBoxClick));
+    connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, handle(&TMainForm::CopyResults));
 }
 
 void TMainForm::ClearResults() {
     CBoxBus->clear();
     CBoxCrystals->clear();
+    EmptyResultBoxes();
+    SetFdivColor(FdivNormalColor);
+}
+
+void TMainForm::EmptyResultBoxes() {
     for (QLineEdit* box : ResultBoxes())
         box->clear();
-    SetFdivColor(FdivNormalColor);
+    m_shownResults.reset();
 }
 
 void TMainForm::CBoxCrystalsChange() {
     CBoxBus->clear();
     SetFdivColor(FdivNormalColor);
-    for (QLineEdit* box : ResultBoxes())
-        box->clear();
+    EmptyResultBoxes();
     const TOscillatorChoice choice = ChooseOscillator(m_state, CBoxCrystals->currentText().toStdString());
     for (std::string_view message : choice.Messages())
         m_messages.ShowMessage(Text(message));
@@ -89,6 +99,7 @@ void TMainForm::CBoxCrystalsChange() {
 
 void TMainForm::CBoxBusChange() {
     const TRegisterSettings settings = ComputeRegisterSettings(m_state, CBoxBus->currentIndex());
+    m_shownResults = TShownResults{CBoxCrystals->currentText().toStdString(), CBoxBus->currentText().toStdString(), settings};
     SynEdit->setText(Text(settings.SynText));
     RefEdit->setText(Text(settings.RefText));
     PostEdit->setText(Text(settings.PostText));
@@ -106,6 +117,14 @@ void TMainForm::CBoxBusChange() {
         FdivEdit->setText(Text(settings.FdivText));
         m_messages.ShowMessage(Text(NvmBelowOneMhzMessage));
     }
+}
+
+void TMainForm::CopyResults() {
+    if (!m_shownResults)
+        return;
+    const TShownResults& shown = *m_shownResults;
+    QGuiApplication::clipboard()->setText(
+        Text(RegisterFragment(m_state.ActiveProfile.Family, shown.OscText, shown.BusText, shown.Settings)));
 }
 
 void TMainForm::NewOscButtonClick() {

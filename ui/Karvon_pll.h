@@ -1,7 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include "core/register_settings.h"
 
 class QCheckBox;
 class QComboBox;
@@ -79,6 +83,10 @@ public:
     // Empties both lists and the seven result boxes; FdivEdit turns white.
     void ClearResults();
 
+    // Ctrl+C: the shown results as a C header fragment on the clipboard,
+    // since the disabled result boxes cannot be selected. Nothing shown, nothing copied.
+    void CopyResults();
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -90,7 +98,16 @@ private:
     void ShowCrystalList();
     void SwitchFamily(QRadioButton* radio, QLabel* hiddenPicture, QLabel* shownPicture, const TFamilyProfile& profile);
     void SetFdivColor(const QColor& color);
+    void EmptyResultBoxes();
     std::vector<QLineEdit*> ResultBoxes() const;
+
+    // What the result boxes show, for copying; empty while they are empty.
+    struct TShownResults {
+        std::string OscText;
+        std::string BusText;
+        TRegisterSettings Settings;
+    };
+    std::optional<TShownResults> m_shownResults;
 
     TMessageSink& m_messages;
     TCalculatorState& m_state;
