@@ -59,7 +59,7 @@ void Sweep(benchmark::State& run) {
     run.counters["entries"] = static_cast<double>(entries);
 }
 BENCHMARK(Sweep<false>)->Name("SweepFast")->Unit(benchmark::kMillisecond);
-BENCHMARK(Sweep<true>)->Name("SweepReference")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(Sweep<true>)->Name("SweepReference")->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 }  // namespace
 }  // namespace karvon

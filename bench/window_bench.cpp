@@ -1,6 +1,6 @@
 // The window on the offscreen platform: from the user's oscillator pick to the
-// filled bus list, with the window's own handler and with the plain build
-// (reference core, bus list filled one item at a time).
+// filled bus list, with the window's own handler, and for comparison with the
+// list filled one item at a time, on the fast core and on the plain build.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -12,7 +12,9 @@
 
 #include "bench/reference_choice.h"
 #include "catalogue/user_osc_store.h"
+#include "core/bus_table.h"
 #include "core/calculator_state.h"
+#include "core/oscillator_choice.h"
 #include "ui/Karvon_pll.h"
 #include "ui/application_setup.h"
 #include "ui/message_sink.h"
@@ -54,8 +56,11 @@ void WindowPickToFilledList(benchmark::State& run, const char* item) {
     run.counters["entries"] = window.Form.CBoxBus->count();
 }
 
-// The same pick handled the plain way: reference core, one append per item.
-void WindowPickToFilledListPlain(benchmark::State& run, const char* item) {
+// The same pick handled another way, on the same window: the bus list emptied,
+// the choice made by choose, the texts appended one at a time.
+using TChoose = std::vector<std::string> (*)(TCalculatorState&, const std::string&);
+
+void WindowPickOneItemAtATime(benchmark::State& run, TChoose choose, const char* item) {
     TShownWindow window;
     QApplication::processEvents();
     QComboBox* crystals = window.Form.CBoxCrystals;
@@ -63,8 +68,7 @@ void WindowPickToFilledListPlain(benchmark::State& run, const char* item) {
     crystals->setCurrentIndex(crystals->findText(QString::fromLatin1(item), Qt::MatchExactly));
     for (auto _ : run) {
         bus->clear();
-        reference::ChooseOscillator(*window.State, crystals->currentText().toStdString());
-        for (const std::string& text : reference::BusListTexts(*window.State))
+        for (const std::string& text : choose(*window.State, crystals->currentText().toStdString()))
             bus->addItem(QString::fromStdString(text));
         bus->setCurrentIndex(-1);
         QApplication::processEvents();
@@ -72,8 +76,19 @@ void WindowPickToFilledListPlain(benchmark::State& run, const char* item) {
     run.counters["entries"] = bus->count();
 }
 
+std::vector<std::string> FastChoice(TCalculatorState& state, const std::string& item) {
+    ChooseOscillator(state, item);
+    return BusListTexts(state);
+}
+
+std::vector<std::string> PlainChoice(TCalculatorState& state, const std::string& item) {
+    reference::ChooseOscillator(state, item);
+    return reference::BusListTexts(state);
+}
+
 BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_50, "50.0000")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowPickToFilledListPlain, Karvon_50, "50.0000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPickOneItemAtATime, FastCore_Karvon_50, FastChoice, "50.0000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPickOneItemAtATime, Plain_Karvon_50, PlainChoice, "50.0000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_16, "16.0000")->Unit(benchmark::kMillisecond);
 
 }  // namespace

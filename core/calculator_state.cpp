@@ -1,11 +1,26 @@
 #include "calculator_state.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <new>
 
 namespace karvon {
 
-TCalculatorState::TCalculatorState()
-    : CandidateTable(new TPllCandidate[TableCapacity]()), BusTable(new TPllCandidate[TableCapacity]()) {}
+namespace {
+
+// calloc gives zero slots: all-zero bytes are a zero slot, and a table that
+// large comes as fresh pages from the system, not written until used.
+TSlotTable ZeroSlotTable() {
+    auto* table = static_cast<TPllCandidate*>(std::calloc(TableCapacity, sizeof(TPllCandidate)));
+    if (table == nullptr) throw std::bad_alloc();
+    return TSlotTable(table);
+}
+
+}  // namespace
+
+void TFreeSlotTable::operator()(TPllCandidate* table) const { std::free(table); }
+
+TCalculatorState::TCalculatorState() : CandidateTable(ZeroSlotTable()), BusTable(ZeroSlotTable()) {}
 
 void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile) {
     TFamilyProfile& active = state.ActiveProfile;

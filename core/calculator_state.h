@@ -10,6 +10,13 @@ namespace karvon {
 
 inline constexpr std::int32_t TableCapacity = 524288;  // 2^19 slots per table
 
+struct TFreeSlotTable {
+    void operator()(TPllCandidate* table) const;
+};
+// A table of TableCapacity zero slots. Its memory comes zeroed from the system
+// and takes room only where a choice has written, as no choice writes it whole.
+using TSlotTable = std::unique_ptr<TPllCandidate[], TFreeSlotTable>;
+
 // The calculator's shared state. The program uses the single instance of
 // CalculatorState(); tests make fresh ones. Both tables are allocated once,
 // here, and never during a calculation.
@@ -26,8 +33,8 @@ struct TCalculatorState {
     // Slots past CandidateCount and from BusCount on are always zero slots:
     // a choice writes CandidateTable 0..CandidateCount (the sort takes in the
     // zero slot after the candidates) and BusTable below BusCount, nothing else.
-    std::unique_ptr<TPllCandidate[]> CandidateTable;
-    std::unique_ptr<TPllCandidate[]> BusTable;
+    TSlotTable CandidateTable;
+    TSlotTable BusTable;
     std::int32_t CandidateCount = 0;
     std::int32_t BusCount = 0;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
 #include <cstdint>
 
 #include "extended.h"
@@ -55,26 +56,53 @@ bool DigitsReach(double r, std::uint64_t k, int n) {
     return (scaled >> shift) >= threshold;
 }
 
-// units * 10^-d as "whole<separator>fraction". Written into a buffer of the
-// string's short-string size, so that the copy has a fixed length and needs no
-// library call, then cut to the text's length.
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int k = 0; k < 100; ++k) {
+        pairs[static_cast<std::size_t>(2 * k)] = static_cast<char>('0' + k / 10);
+        pairs[static_cast<std::size_t>(2 * k + 1)] = static_cast<char>('0' + k % 10);
+    }
+    return pairs;
+}();
+
+// The count last digits of value, zeros in front, ending just before end.
+void WriteDigits(char* end, std::uint32_t value, int count) {
+    for (; count >= 2; count -= 2, value /= 100) {
+        end -= 2;
+        std::memcpy(end, &DigitPairs[2 * (value % 100)], 2);
+    }
+    if (count == 1) *--end = static_cast<char>('0' + value % 10);
+}
+
+// units * 10^-D as "whole<separator>fraction", the digits written two at a time.
+template <int D>
+std::string WriteScaled(std::uint64_t units, char separator) {
+    constexpr auto Scale = PowersOfTen[D];
+    const auto whole = static_cast<std::uint32_t>(units / Scale);  // at most 10^6 below the limit
+    const auto fraction = static_cast<std::uint32_t>(units % Scale);
+    const int wholeDigits = DecimalDigits(whole);
+    std::string text(static_cast<std::size_t>(wholeDigits + 1 + D), separator);
+    WriteDigits(text.data() + wholeDigits, whole, wholeDigits);
+    WriteDigits(text.data() + text.size(), fraction, D);
+    return text;
+}
+
+// units * 10^-d, 1 <= d <= 6.
 std::string Write(std::uint64_t units, int d, char separator) {
-    constexpr std::size_t ShortStringSize = 15;
-    const auto length = static_cast<std::size_t>(std::max(DecimalDigits(units) - d, 1) + 1 + d);
-    char text[ShortStringSize] = {};
-    std::size_t at = length;
-    for (int k = 0; k < d; ++k, units /= 10) text[--at] = static_cast<char>('0' + units % 10);
-    text[--at] = separator;
-    for (; at > 0; units /= 10) text[--at] = static_cast<char>('0' + units % 10);
-    std::string result(text, ShortStringSize);
-    result.resize(length);
-    return result;
+    switch (d) {
+        case 1: return WriteScaled<1>(units, separator);
+        case 2: return WriteScaled<2>(units, separator);
+        case 3: return WriteScaled<3>(units, separator);
+        case 4: return WriteScaled<4>(units, separator);
+        case 5: return WriteScaled<5>(units, separator);
+        default: return WriteScaled<6>(units, separator);
+    }
 }
 
 }  // namespace
 
-std::optional<std::string> FastFixedText(double value, double step, int n, int d, char separator) {
-    if (!(value >= 0.0 && value < Limit) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return std::nullopt;
+std::string FastFixedText(double value, double step, int n, int d, char separator) {
+    if (!(value >= 0.0 && value < Limit) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return {};
     const Extended rounded = RoundToEvenIntegerNonNegative(Widen(value) / Widen(step));
     // A whole number below 2^53: the double holds it exactly and converts without the x87 unit.
     const auto k = static_cast<std::uint64_t>(static_cast<std::int64_t>(StoreDouble(rounded)));
@@ -83,7 +111,7 @@ std::optional<std::string> FastFixedText(double value, double step, int n, int d
     const std::uint64_t lastDigit = k % 10;
     bool roundUp = lastDigit > 5;
     if (lastDigit == 5) {
-        if (k < PowersOfTen[static_cast<std::size_t>(n - 1)]) return std::nullopt;  // below 0.1
+        if (k < PowersOfTen[static_cast<std::size_t>(n - 1)]) return {};  // below 0.1
         roundUp = DigitsReach(StoreDouble(rounded * Widen(step)), k, n);
     }
     return Write(k / 10 + (roundUp ? 1 : 0), d, separator);

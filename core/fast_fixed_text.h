@@ -1,13 +1,12 @@
 #pragma once
 
-#include <optional>
 #include <string>
 
 namespace karvon {
 
 // FormatFixed's text for value, n decimals of rounding (step: the double used
 // for 10^-n) and d written, where it can be had without the 18-digit
-// conversion: 0 <= value < 10^6, n <= 6, d = n or n - 1. Nothing otherwise.
-std::optional<std::string> FastFixedText(double value, double step, int n, int d, char separator);
+// conversion: 0 <= value < 10^6, n <= 6, d = n or n - 1. Empty otherwise.
+std::string FastFixedText(double value, double step, int n, int d, char separator);
 
 }  // namespace karvon

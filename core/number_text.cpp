@@ -113,8 +113,9 @@ Extended DivideByPowerOfTen(Extended value, std::int64_t k) {
 
 std::string FormatFixed(double value, int n, std::string_view pattern, char separator) {
     const double step = RoundingSteps.at(static_cast<std::size_t>(n));
-    if (auto text = FastFixedText(value, step, n, PatternDecimals(pattern), separator)) return *std::move(text);
-    return WriteFixed(RoundToDecimals(value, n), PatternDecimals(pattern), separator);
+    std::string text = FastFixedText(value, step, n, PatternDecimals(pattern), separator);
+    if (text.empty()) text = WriteFixed(RoundToDecimals(value, n), PatternDecimals(pattern), separator);
+    return text;
 }
 
 std::string FormatFixed(double value, int n, std::string_view pattern) {

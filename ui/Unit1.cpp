@@ -28,7 +28,8 @@ const char* const StandardFrequencyMessage = "Frequency allready exists in the l
 const char* const UserFrequencyMessage = "Frequency allready defined";
 const char* const FullListMessage = "User oscillator list is full (100 entries)";
 const char* const SaveFailedMessage = "Cannot save the new frequency to myosc.cfg: ";
-const char* const AddedMessage = "New crystal freq. has been added to the end of list.\nRestart the application, please!";
+const char* const AddedMessage =
+    "New crystal freq. has been added to the end of list.\nRestart the application, please!";
 
 template <typename Table>
 bool Holds(const Table& table, float value) {
@@ -58,9 +59,12 @@ TNewOscForm::~TNewOscForm() { FormDestroy(); }
 
 void TNewOscForm::WireEvents() {
     OnKeyPress(NewOscEdit, [this](QChar& key) { NewOscEditKeyPress(key); });
-    OnExit(NewOscEdit, [this] { RunReportingErrors(m_messages, [this] { NewOscEditExit(); }); });
+    OnExit(NewOscEdit, [this] { TakeEditText(); });
     // Each button carries its result: the dialog closes after the step, whatever the step did.
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
+        // The error box has told the user; OK never acts on a value other than the one shown.
+        if (m_editUnreadable)
+            return;
         RunReportingErrors(m_messages, [this] { BitBtn1Click(); });
         done(Accepted);
     });
@@ -73,7 +77,13 @@ void TNewOscForm::WireEvents() {
 void TNewOscForm::NewOscEditExit() {
     if (NewOscEdit->text().isEmpty())
         NewOscEdit->setText(QStringLiteral("0"));
-    NewOscValue = StoreFloat(ParseNumberText(NewOscEdit->text().toStdString()));
+    try {
+        NewOscValue = StoreFloat(ParseNumberText(NewOscEdit->text().toStdString()));
+    } catch (const EConvertError&) {
+        m_editUnreadable = true;
+        throw;
+    }
+    m_editUnreadable = false;
 }
 
 void TNewOscForm::NewOscEditKeyPress(QChar& key) {
@@ -121,18 +131,33 @@ void TNewOscForm::FormDestroy() { EnableMainWindow(); }
 
 void TNewOscForm::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Cancel)) {
+        event->accept();
         BitBtn2->click();
         return;
     }
     if (IsEnterKey(*event) && focusWidget() == NewOscEdit) {
-        // Enter takes what was typed: the exit step first, and OK only when it could read the text.
-        RunReportingErrors(m_messages, [this] {
-            NewOscEditExit();
-            BitBtn1->click();
-        });
+        event->accept();
+        // Enter takes what was typed, as leaving the edit would, before OK.
+        TakeEditText();
+        BitBtn1->click();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+void TNewOscForm::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    // Every opening starts in the edit with its text selected, ready to be typed over.
+    NewOscEdit->setFocus();
+    NewOscEdit->selectAll();
+}
+
+// The exit step with its error box. A text it cannot read keeps the focus in
+// the edit, where the user can put it right.
+void TNewOscForm::TakeEditText() {
+    RunReportingErrors(m_messages, [this] { NewOscEditExit(); });
+    if (m_editUnreadable)
+        NewOscEdit->setFocus();
 }
 
 // The dialog rests hidden and disabled until the next opening.

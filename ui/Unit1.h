@@ -7,6 +7,7 @@ class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QShowEvent;
 
 namespace karvon {
 
@@ -40,17 +41,20 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void CreateControls();
     void ApplyWindowProperties();
     void WireEvents();
 
+    void TakeEditText();
     void EndOpening();
     void EnableMainWindow();
 
     TMessageSink& m_messages;
     const TUserOscStore& m_userOscillators;
+    bool m_editUnreadable = false;  // the last exit step could not read the edit's text
 };
 
 // The program's one add-oscillator dialog, from start-up to exit.

@@ -30,8 +30,12 @@ Control* Place(Control* control, const char* name, QRect geometry) {
 void TNewOscForm::CreateControls() {
     NewOscEdit = Place(new QLineEdit(this), "NewOscEdit", {56, 8, 67, 21});
     NewOscEdit->setMaxLength(NewOscMaxLength);
-    // Right to left only where the system's language reads that way.
-    NewOscEdit->setLayoutDirection(QLocale::system().textDirection());
+    // Right to left, the text at the right edge, only where the system's language
+    // reads that way. Qt places digits by their own direction, hence the alignment.
+    if (QLocale::system().textDirection() == Qt::RightToLeft) {
+        NewOscEdit->setLayoutDirection(Qt::RightToLeft);
+        NewOscEdit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
+    }
     BitBtn1 = Place(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this),
                     "BitBtn1", {8, 48, 75, 25});
     BitBtn1->setDefault(true);
@@ -45,7 +49,6 @@ void TNewOscForm::CreateControls() {
 
     setTabOrder(NewOscEdit, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
-    NewOscEdit->setFocus();
 }
 
 void TNewOscForm::ApplyWindowProperties() {

@@ -24,11 +24,17 @@ TEST_P(BusesCommandTest, PrintsOneTsvLinePerBusEntry) {
     const BusesCase& c = GetParam();
     const auto run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, 0);
-    if (c.lines) ASSERT_EQ(run.lines.size(), c.lines);
+    if (c.lines) {
+        ASSERT_EQ(run.lines.size(), c.lines);
+    }
     ASSERT_GE(run.lines.size(), 2u);
     EXPECT_EQ(run.lines[0], "index\tbus\tbits\tsynr\trefdv\tpostdiv");
-    if (c.secondLine) EXPECT_EQ(run.lines[1], c.secondLine);
-    if (c.lastLine) EXPECT_EQ(run.lines.back(), c.lastLine);
+    if (c.secondLine) {
+        EXPECT_EQ(run.lines[1], c.secondLine);
+    }
+    if (c.lastLine) {
+        EXPECT_EQ(run.lines.back(), c.lastLine);
+    }
     EXPECT_EQ(run.errorLines.size(), c.notes);
     for (const auto& line : run.errorLines) EXPECT_EQ(line.rfind("note: ", 0), 0u) << line;
 }

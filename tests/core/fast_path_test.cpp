@@ -88,9 +88,9 @@ TEST_P(FastPathAgainstReference, SameTablesAndTextsForEveryItem) {
     ASSERT_LE(chunk.First + chunk.Count, list.Items.size());
     auto fast = std::make_unique<TCalculatorState>();
     auto plain = std::make_unique<TCalculatorState>();
+    ChooseOscillator(*fast, "50.0000");  // Karvon: the largest tables the lists produce
     InstallProfile(*fast, ProfileOf(list.Family));
     InstallProfile(*plain, ProfileOf(list.Family));
-    ChooseOscillator(*fast, "50.0000");  // start from the largest tables the lists produce
 
     for (std::size_t n = chunk.First; n < chunk.First + chunk.Count; ++n) {
         const std::string& item = list.Items[n];
@@ -265,10 +265,12 @@ TEST_P(BuildBusTableCase, OrdersRunsAsAllThousandPassesDo) {
 }
 
 const TRunCase RunCases[] = {
+    {"no candidates", {}},
     {"single slots", {1, 1, 1, 1}},
     {"short runs", {2, 3, 5, 16, 1, 7}},
     {"just above insertion length", {17, 18, 40}},
     {"the longest run the lists give", {197, 3, 164}},
+    {"runs ending at the edges of 64 slots", {63, 1, 64, 2, 65, 1, 1, 127, 3}},
     {"runs the passes just finish", {1000, 1001}},
     // Longer than the passes can sort: they must leave it as 1000 passes do.
     {"runs the passes cannot finish", {1002, 1500, 2}},
