@@ -22,20 +22,12 @@
 namespace karvon {
 namespace {
 
+using testing_support::Cells;
 using testing_support::RunCli;
 using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
 
 using TRow = std::map<std::string, std::string>;
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        cells.push_back(line.substr(start, tab - start));
-    cells.push_back(line.substr(start));
-    return cells;
-}
 
 // The TSV rows of a run, each cell under its column name.
 std::vector<TRow> Rows(const testing_support::TCliRun& run) {

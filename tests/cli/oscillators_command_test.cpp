@@ -1,42 +1,19 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <array>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "catalogue/user_osc_store.h"
 #include "cli/cli_support.h"
+#include "run_cli.h"
 #include "tests/catalogue/temp_directory.h"
 
 namespace karvon {
 namespace {
 
+using testing_support::RunCli;
 using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
-
-struct TRun {
-    int exitCode = -1;
-    std::vector<std::string> lines;
-};
-
-// Runs the real program in the current directory and collects its standard output by lines.
-TRun RunCli(const std::string& arguments) {
-    TRun run;
-    const std::string command = std::string("'") + KARVON_CLI_PATH + "' " + arguments + " 2>/dev/null";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::string output;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    for (std::size_t start = 0, end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
-        run.lines.push_back(output.substr(start, end - start));
-    return run;
-}
 
 struct OscillatorsCase {
     const char* name;
@@ -60,7 +37,7 @@ TEST_P(OscillatorsCommandTest, PrintsTheWindowsListOneTextPerLine) {
     for (float value : c.myoscCfg) ASSERT_TRUE(AppendUserOscillator(value, dir_.Path / UserOscFileName).Ok);
 
     const TCurrentDirectoryGuard inside(dir_.Path);
-    const TRun run = RunCli(c.arguments);
+    const auto run = RunCli(c.arguments);
 
     EXPECT_EQ(run.exitCode, c.exitCode);
     ASSERT_EQ(run.lines.size(), c.lineCount);

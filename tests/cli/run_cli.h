@@ -25,6 +25,16 @@ inline std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
+// The tab-separated cells of one TSV line.
+inline std::vector<std::string> Cells(const std::string& line) {
+    std::vector<std::string> cells;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+        cells.push_back(line.substr(start, tab - start));
+    cells.push_back(line.substr(start));
+    return cells;
+}
+
 // Runs the real karvon-calc-cli (KARVON_CLI_PATH) in the current directory.
 inline TCliRun RunCli(const std::string& arguments) {
     TCliRun run;

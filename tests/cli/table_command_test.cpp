@@ -10,19 +10,11 @@
 namespace karvon {
 namespace {
 
+using testing_support::Cells;
 using testing_support::RunCli;
 
 constexpr const char* TableHeader =
     "index\tbus\tbits\tsynr\trefdv\tpostdiv\tSYNR\tREFDV\tPOSTDIV\tVCO\tREFCLK\tLOCK\tFDIV\twarning";
-
-std::vector<std::string> Cells(const std::string& line) {
-    std::vector<std::string> cells;
-    std::size_t start = 0;
-    for (std::size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-        cells.push_back(line.substr(start, tab - start));
-    cells.push_back(line.substr(start));
-    return cells;
-}
 
 // The row of a bus item, without its index.
 std::string RowWithoutIndex(const std::vector<std::string>& lines, const std::string& busItem) {
