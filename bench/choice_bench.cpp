@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "bench/reference_choice.h"
@@ -147,7 +148,7 @@ void StepBusTexts(benchmark::State& run) {
     ReportSizes(run, *state);
 }
 BENCHMARK(StepBusTexts<BusListTexts>)->Name("StepBusTextsFast")->Unit(benchmark::kMicrosecond);
-BENCHMARK(StepBusTexts<reference::BusListTexts>)->Name("StepBusTextsGeneral")->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepBusTexts<reference::BusListTexts>)->Name("StepBusTextsPlain")->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace karvon

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -38,7 +39,10 @@ bool ReferenceValue(const TNumberParts& parts, long double& value) {
     if (DecimalOrder(parts) >= OverflowOrder || DecimalOrder(parts) <= -OverflowOrder) return false;
     std::string plain = parts.IntegerDigits.empty() ? "0" : parts.IntegerDigits;
     if (!parts.FractionDigits.empty()) plain += "." + parts.FractionDigits;
-    plain += "e" + std::to_string(ExponentValue(parts));
+    char exponent[24];
+    const auto written = std::to_chars(std::begin(exponent), std::end(exponent), ExponentValue(parts));
+    plain += 'e';
+    plain.append(exponent, written.ptr);
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
     return result.ec == std::errc{} && result.ptr == plain.data() + plain.size() && std::isnormal(value);
 }

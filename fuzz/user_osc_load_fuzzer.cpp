@@ -27,7 +27,11 @@ void Require(bool condition) {
 const fs::path& ScratchFile() {
     static const fs::path file = [] {
         const fs::path directory = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        return directory / ("karvon-fuzz-myosc-" + std::to_string(::getpid()) + ".cfg");
+        std::string name = (directory / "karvon-fuzz-myosc-XXXXXX").string();
+        const int fd = ::mkstemp(name.data());
+        Require(fd >= 0);
+        ::close(fd);
+        return fs::path(name);
     }();
     return file;
 }

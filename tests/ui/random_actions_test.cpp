@@ -57,6 +57,16 @@ float LastRecord(const QByteArray& bytes) {
     return std::bit_cast<float>(bits);
 }
 
+QtMessageHandler previousHandler = nullptr;
+
+// Keys that the dialog's filter discards, or that a list at its end ignores, are
+// not accepted by design; Qt Test warns about each one.
+void DropIgnoredKeyNotices(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message == QLatin1String("Keyboard event not accepted by receiving widget"))
+        return;
+    previousHandler(type, context, message);
+}
+
 // Opens the list and takes the entry at index with Return, as the user does.
 void PickIndex(QComboBox* list, int index) {
     list->showPopup();
@@ -257,6 +267,7 @@ class TRandomActionsTest : public QObject {
 private slots:
     void initTestCase() {
         PrepareApplication(m_workingDirectory);
+        previousHandler = qInstallMessageHandler(DropIgnoredKeyNotices);
         QFile file(ConfigFile);
         QVERIFY(file.open(QIODevice::WriteOnly));
         for (float value : SavedValues) {
@@ -287,7 +298,13 @@ private slots:
             QVERIFY2(broken.isEmpty(), qPrintable(where + QStringLiteral(": ") + broken));
         }
         // The run did reach the outcomes it is meant to mix.
-        QVERIFY(Sink().Messages.contains(Added));
+        const qsizetype added = Sink().Messages.count(Added);
+        qInfo().noquote() << QStringLiteral("%1 messages, %2 of them additions; %3 conversion errors; myosc.cfg %4 bytes")
+                                 .arg(Sink().Messages.size())
+                                 .arg(added)
+                                 .arg(Sink().Errors.size())
+                                 .arg(FileBytes().size());
+        QVERIFY(added > 0);
         QVERIFY(!Sink().Errors.isEmpty());
     }
 };
