@@ -1,13 +1,15 @@
 // The load of the user's oscillator file from arbitrary bytes of any length.
-#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <bit>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <string>
 
 #include "catalogue/user_osc_store.h"
@@ -23,33 +25,32 @@ void Require(bool condition) {
     if (!condition) std::abort();
 }
 
-// One scratch file per process, in memory where the system offers it.
+// An anonymous in-memory file, opened by the load through its /proc name:
+// nothing is left behind however the fuzzer ends.
+int ScratchDescriptor() {
+    static const int fd = ::memfd_create("myosc.cfg", MFD_CLOEXEC);
+    Require(fd >= 0);
+    return fd;
+}
+
 const fs::path& ScratchFile() {
     static const fs::path file = [] {
-        const fs::path directory = fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        std::string name = (directory / "karvon-fuzz-myosc-XXXXXX").string();
-        const int fd = ::mkstemp(name.data());
-        Require(fd >= 0);
-        ::close(fd);
-        return fs::path(name);
+        char number[16];
+        const auto written = std::to_chars(std::begin(number), std::end(number), ScratchDescriptor());
+        return fs::path("/proc/self/fd") / std::string(number, written.ptr);
     }();
     return file;
 }
 
-struct TScratchRemover {
-    ~TScratchRemover() { ::unlink(ScratchFile().c_str()); }
-} scratchRemover;
-
 void WriteScratch(const std::uint8_t* data, std::size_t size) {
-    const int fd = ::open(ScratchFile().c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    Require(fd >= 0);
+    const int fd = ScratchDescriptor();
+    Require(::ftruncate(fd, 0) == 0);
     std::size_t written = 0;
     while (written < size) {
-        const ssize_t n = ::write(fd, data + written, size - written);
+        const ssize_t n = ::pwrite(fd, data + written, size - written, static_cast<off_t>(written));
         Require(n > 0);
         written += static_cast<std::size_t>(n);
     }
-    ::close(fd);
 }
 
 std::uint32_t RecordBits(const std::uint8_t* record) {

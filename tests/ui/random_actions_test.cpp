@@ -116,7 +116,8 @@ class TRandomActionsTest : public QObject {
     void StepThroughList() {
         QComboBox* list = Below(2) == 0 ? Form().CBoxCrystals : Form().CBoxBus;
         const Qt::Key key = Below(2) == 0 ? Qt::Key_Down : Qt::Key_Up;
-        m_action = QStringLiteral("%1 on %2").arg(QLatin1String(key == Qt::Key_Down ? "Down" : "Up"), list->objectName());
+        const QLatin1String keyName(key == Qt::Key_Down ? "Down" : "Up");
+        m_action = QStringLiteral("%1 on %2").arg(keyName, list->objectName());
         list->setFocus();
         QTest::keyClick(list, key);
     }
@@ -299,8 +300,9 @@ private slots:
         }
         // The run did reach the outcomes it is meant to mix.
         const qsizetype added = Sink().Messages.count(Added);
-        qInfo().noquote() << QStringLiteral("%1 messages, %2 of them additions; %3 conversion errors; myosc.cfg %4 bytes")
-                                 .arg(Sink().Messages.size())
+        const QString tally =
+            QStringLiteral("%1 messages, %2 of them additions; %3 conversion errors; myosc.cfg %4 bytes");
+        qInfo().noquote() << tally.arg(Sink().Messages.size())
                                  .arg(added)
                                  .arg(Sink().Errors.size())
                                  .arg(FileBytes().size());
