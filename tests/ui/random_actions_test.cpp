@@ -27,18 +27,21 @@ constexpr qsizetype RecordSize = 4;
 const QString ConfigFile = QString::fromLatin1(UserOscFileName);
 const QString Added =
     QStringLiteral("New crystal freq. has been added to the end of list.\nRestart the application, please!");
+const QString OutOfRange = QStringLiteral("Frequency out of range (2..50MHz)");
+const QString InStandardTable = QStringLiteral("Frequency allready exists in the list");
+const QString InUserTable = QStringLiteral("Frequency allready defined");
 const QRegularExpression ConversionError(QStringLiteral("^'.*' is not a valid floating point value\\.$"),
                                          QRegularExpression::DotMatchesEverythingOption);
 
 // In the file before the start, so that the dialog meets values of the user's own.
-constexpr float SavedValues[] = {13.5f, 33.3333f};
+constexpr float SavedValues[] = {17.1717f, 41.2345f};
 
 // Typed into the dialog: new, standard, user, out-of-range and unreadable texts.
 // The key filter drops letters and signs; the edit keeps 9 characters.
 const QStringList TypedTexts{
     QStringLiteral("13"),       QStringLiteral("31"),   QStringLiteral("22.1184"), QStringLiteral("2"),
     QStringLiteral("50"),       QStringLiteral("60"),   QStringLiteral("1.99"),    QStringLiteral("50.01"),
-    QStringLiteral("14.31818"), QStringLiteral("12"),   QStringLiteral("13.5"),    QStringLiteral("33.3333"),
+    QStringLiteral("14.31818"), QStringLiteral("12"),   QStringLiteral("17.1717"), QStringLiteral("41.2345"),
     QStringLiteral("1.2.3"),    QString(),              QStringLiteral("."),       QStringLiteral("7,5"),
     QStringLiteral("abc"),      QStringLiteral("-5"),   QStringLiteral("1e1"),     QStringLiteral("0"),
     QStringLiteral("1234567890123"), QStringLiteral("4..")};
@@ -277,6 +280,8 @@ private slots:
                 file.putChar(static_cast<char>(bits >> shift));
         }
         file.close();
+        for (float value : SavedValues)
+            QVERIFY(std::ranges::find(StandardCrystals, value) == StandardCrystals.end());
         m_main = std::make_unique<TMainFormFixture>();
         m_dialog = std::make_unique<TNewOscForm>(Sink(), m_main->UserOscillators, &Form());
         NewOscForm = m_dialog.get();
@@ -299,6 +304,8 @@ private slots:
             QVERIFY2(broken.isEmpty(), qPrintable(where + QStringLiteral(": ") + broken));
         }
         // The run did reach the outcomes it is meant to mix.
+        for (const QString& outcome : {OutOfRange, InStandardTable, InUserTable})
+            QVERIFY2(Sink().Messages.contains(outcome), qPrintable(outcome));
         const qsizetype added = Sink().Messages.count(Added);
         const QString tally =
             QStringLiteral("%1 messages, %2 of them additions; %3 conversion errors; myosc.cfg %4 bytes");
