@@ -44,6 +44,16 @@ std::size_t ReadUpTo(int fd, unsigned char* buffer, std::size_t size) {
     return filled;
 }
 
+// Bytes after the last whole record are no value; an append behind them would
+// put every later record out of line, so they are dropped first.
+int DropTornTail(int fd) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0) return errno;
+    const off_t torn = file.st_size % static_cast<off_t>(RecordSize);
+    if (!S_ISREG(file.st_mode) || torn == 0) return 0;
+    return ::ftruncate(fd, file.st_size - torn) == 0 ? 0 : errno;
+}
+
 // Writes all bytes; on failure returns the error and undoes a partial write.
 int WriteRecord(int fd, const TRecordBytes& record) {
     struct stat before {};
@@ -89,7 +99,8 @@ TAppendResult AppendUserOscillator(float value, const std::filesystem::path& fil
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return {false, SystemReason(errno)};
 
-    const int writeError = WriteRecord(fd, EncodeRecord(value));
+    int writeError = DropTornTail(fd);
+    if (writeError == 0) writeError = WriteRecord(fd, EncodeRecord(value));
     const int closeError = ::close(fd) == 0 ? 0 : errno;
     if (writeError != 0) return {false, SystemReason(writeError)};
     if (closeError != 0) return {false, SystemReason(closeError)};

@@ -165,6 +165,21 @@ TEST_F(UserOscStoreTest, AppendedValuesFollowTheOldOnesAndLoadBackExactly) {
               Bits({20.5f, 14.31818f, 14.31818f, 0.0f}));
 }
 
+// Without this the new record would straddle the torn bytes and load as garbage.
+TEST_F(UserOscStoreTest, AppendAfterTornBytesKeepsTheNewValueInLine) {
+    for (std::size_t torn = 1; torn <= 3; ++torn) {
+        TBytes bytes = LittleEndianRecords({20.5f});
+        bytes.insert(bytes.end(), torn, 0xAB);
+        WriteBytes(File(), bytes);
+        ASSERT_TRUE(AppendUserOscillator(13.0f, File()).Ok);
+
+        EXPECT_EQ(ReadBytes(File()), LittleEndianRecords({20.5f, 13.0f})) << torn << " torn bytes";
+        const TUserOscStore store = Load();
+        EXPECT_EQ(store.LoadedCount, 2);
+        EXPECT_EQ(Bits({store.UserOscTable[0], store.UserOscTable[1]}), Bits({20.5f, 13.0f}));
+    }
+}
+
 TEST_F(UserOscStoreTest, AppendUsesTheRelativeNameInTheCurrentDirectory) {
     const TCurrentDirectoryGuard inside(dir_.Path);
     ASSERT_TRUE(AppendUserOscillator(16.5f).Ok);
