@@ -5,7 +5,6 @@
 
 #include "bench/reference_fixed_text.h"
 #include "core/advisory_messages.h"
-#include "core/candidate_search.h"
 #include "core/decimal_separator.h"
 #include "core/extended.h"
 #include "core/number_text.h"
@@ -77,7 +76,7 @@ TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view ite
         choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
 
     ZeroWholeTables(state);
-    SearchCandidates(state, peiMode);
+    SearchCandidatesPlain(state, peiMode);
     SortCandidatesPlain(state.CandidateTable.get(), 0, state.CandidateCount);
     BuildBusTableAllPasses(state);
     return choice;

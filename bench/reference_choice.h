@@ -11,11 +11,13 @@
 namespace karvon::reference {
 
 // The oscillator choice done the plain way, step by step as first written:
-// both tables zeroed over their whole length, the recursive quicksort, all
+// both tables zeroed over their whole length, every divider setting tried with
+// its bus frequency divided in extended precision, the recursive quicksort, all
 // 1000 tie-break passes, and every bus text through the 18-digit conversion.
 // The fast path must agree with it bit for bit; the benchmarks measure against it.
 
 void ZeroWholeTables(TCalculatorState& state);
+void SearchCandidatesPlain(TCalculatorState& state, bool peiMode);
 void SortCandidatesPlain(TPllCandidate* table, std::int32_t lo, std::int32_t hi);
 void BuildBusTableAllPasses(TCalculatorState& state);
 std::vector<std::string> BusListTexts(const TCalculatorState& state);

@@ -16,7 +16,6 @@ namespace {
 
 constexpr int TieBreakPasses = 1000;
 constexpr int SynrValues = 256;
-constexpr std::int32_t ShortRun = 16;
 
 // Slots move whole, padding included: one 8-byte copy instead of one per field.
 std::uint64_t SlotBits(const TPllCandidate& slot) {
@@ -27,13 +26,61 @@ std::uint64_t SlotBits(const TPllCandidate& slot) {
 
 void SetSlotBits(TPllCandidate& slot, std::uint64_t bits) { std::memcpy(&slot, &bits, sizeof bits); }
 
-// Bubble passes by SYNR over one run; a pass without exchange means every later one changes nothing.
-void BubblePassesBySynr(TPllCandidate* run, std::int32_t length, int passes) {
-    for (int pass = 0; pass < passes; ++pass) {
+// Numbers the runs of slots 0..last: RunOfSlot for every slot, and RunStarts
+// up to one past the last run, which holds last + 1. Returns the run count.
+// Written without a branch on the data, as run ends follow no pattern.
+std::int32_t NumberRuns(const TPllCandidate* table, std::int32_t last, TRunOrderRoom& room) {
+    std::int32_t* runOfSlot = room.RunOfSlot.get();
+    std::int32_t* runStarts = room.RunStarts.get();
+    std::int32_t runs = 1;
+    runOfSlot[0] = 0;
+    runStarts[0] = 0;
+    runStarts[1] = 1;
+    for (std::int32_t k = 1; k <= last; ++k) {
+        runs += table[k].BusFreq != table[k - 1].BusFreq ? 1 : 0;
+        runOfSlot[k] = runs - 1;
+        runStarts[runs] = k + 1;  // the start of the next run, should one begin at k + 1
+    }
+    return runs;
+}
+
+std::int32_t LongestRun(const std::int32_t* runStarts, std::int32_t runs) {
+    std::int32_t longest = 0;
+    for (std::int32_t run = 0; run < runs; ++run) longest = std::max(longest, runStarts[run + 1] - runStarts[run]);
+    return longest;
+}
+
+// Once there are at least as many passes as a run has slots less one, the
+// passes leave it in the order of a stable sort by SYNR. Here every run is
+// sorted so at once, by two stable counting sorts: all slots by SYNR into
+// SortedSlots, then back to their runs in that order. Afterwards
+// RunStarts[run] holds the start of the next run.
+void OrderRunsBySynr(TPllCandidate* table, std::int32_t last, TRunOrderRoom& room) {
+    std::array<std::int32_t, SynrValues> synrStarts{};
+    for (std::int32_t k = 0; k <= last; ++k) ++synrStarts[table[k].Synr];
+    std::int32_t placed = 0;
+    for (std::int32_t& start : synrStarts) placed += std::exchange(start, placed);
+
+    TPllCandidate* sortedSlots = room.SortedSlots.get();
+    std::int32_t* sortedRuns = room.SortedRuns.get();
+    const std::int32_t* runOfSlot = room.RunOfSlot.get();
+    for (std::int32_t k = 0; k <= last; ++k) {
+        const std::int32_t place = synrStarts[table[k].Synr]++;
+        SetSlotBits(sortedSlots[place], SlotBits(table[k]));
+        sortedRuns[place] = runOfSlot[k];
+    }
+    std::int32_t* runStarts = room.RunStarts.get();
+    for (std::int32_t k = 0; k <= last; ++k) SetSlotBits(table[runStarts[sortedRuns[k]]++], SlotBits(sortedSlots[k]));
+}
+
+// The passes as written, for a table with a run too long for them to finish;
+// they stop early at a pass without exchange, after which none would change anything.
+void TieBreakByPasses(TPllCandidate* table, std::int32_t last) {
+    for (int pass = 0; pass < TieBreakPasses; ++pass) {
         bool exchanged = false;
-        for (std::int32_t k = 0; k + 1 < length; ++k) {
-            if (run[k + 1].Synr < run[k].Synr) {
-                std::swap(run[k], run[k + 1]);
+        for (std::int32_t k = 0; k < last; ++k) {
+            if (table[k].BusFreq == table[k + 1].BusFreq && table[k + 1].Synr < table[k].Synr) {
+                std::swap(table[k], table[k + 1]);
                 exchanged = true;
             }
         }
@@ -41,99 +88,25 @@ void BubblePassesBySynr(TPllCandidate* run, std::int32_t length, int passes) {
     }
 }
 
-// Stable: slots with equal SYNR keep the order the sort left them in.
-void InsertionSortBySynr(TPllCandidate* run, std::int32_t length) {
-    for (std::int32_t k = 1; k < length; ++k) {
-        const std::uint64_t moving = SlotBits(run[k]);
-        const std::uint8_t synr = run[k].Synr;
-        std::int32_t place = k;
-        for (; place > 0 && run[place - 1].Synr > synr; --place) SetSlotBits(run[place], SlotBits(run[place - 1]));
-        SetSlotBits(run[place], moving);
-    }
-}
-
-// Stable as well; for longer runs, where shifting slot by slot grows with the square of the length.
-void CountingSortBySynr(TPllCandidate* run, std::int32_t length) {
-    std::array<std::int32_t, SynrValues + 1> start{};
-    for (std::int32_t k = 0; k < length; ++k) ++start[run[k].Synr + 1];
-    for (int synr = 0; synr < SynrValues; ++synr) start[synr + 1] += start[synr];
-    std::array<TPllCandidate, TieBreakPasses + 1> sorted;
-    for (std::int32_t k = 0; k < length; ++k) sorted[start[run[k].Synr]++] = run[k];
-    std::copy_n(sorted.begin(), length, run);
-}
-
-// The passes never exchange across runs, so each run is settled on its own.
-// Once there are at least as many passes as the run has slots less one, they
-// leave it in the order of a stable sort by SYNR, which the insertion sort
-// reaches without the empty passes. Only a longer run needs the passes.
-void OrderRunBySynr(TPllCandidate* run, std::int32_t length) {
-    if (length <= ShortRun)
-        InsertionSortBySynr(run, length);
-    else if (length - 1 <= TieBreakPasses)
-        CountingSortBySynr(run, length);
-    else
-        BubblePassesBySynr(run, length, TieBreakPasses);
-}
-
-// A run of one or two slots, the most common, without a branch on the data:
-// the pair is exchanged when the second has the smaller SYNR. A single slot
-// is "paired" with the slot after it, which is then written back unchanged.
-void OrderShortRunBySynr(TPllCandidate* run, bool isPair) {
-    const std::uint64_t first = SlotBits(run[0]);
-    const std::uint64_t second = SlotBits(run[1]);
-    const bool exchange = isPair && run[1].Synr < run[0].Synr;
-    SetSlotBits(run[0], exchange ? second : first);
-    SetSlotBits(run[1], exchange ? first : second);
-}
-
-// Bit t: slot base + t + 1 holds the same bus frequency as slot base + t,
-// for the slots before last; the bits from there on are clear.
-std::uint64_t SameAsNext(const TPllCandidate* table, std::int32_t base, std::int32_t last) {
-    const std::int32_t count = std::min<std::int32_t>(64, last - base);
-    std::uint64_t mask = 0;
-    for (std::int32_t t = 0; t < count; ++t)
-        mask |= std::uint64_t{table[base + t + 1].BusFreq == table[base + t].BusFreq} << t;
-    return mask;
-}
-
 }  // namespace
 
 void BuildBusTable(TCalculatorState& state) {
     TPllCandidate* table = state.CandidateTable.get();
     const std::int32_t last = state.CandidateCount;  // the sorted range is 0..CandidateCount
+    TRunOrderRoom& room = state.RunOrderRoom;
+    const std::int32_t runs = NumberRuns(table, last, room);
 
-    // Runs are found 64 slots at a time from a mask of equal neighbours, so
-    // that the end of a run costs no mispredicted comparison.
-    std::int32_t base = 0;
-    std::uint64_t same = SameAsNext(table, base, last);
-    TPllCandidate* entries = state.BusTable.get();
-    std::int32_t entryCount = 0;
-    for (std::int32_t runStart = 0; runStart <= last;) {
-        std::int32_t runEnd = runStart;
-        std::uint64_t ends = ~same >> (runStart - base);  // bit t: the run may end at runEnd + t
-        while (ends == 0) {
-            base += 64;
-            same = SameAsNext(table, base, last);
-            runEnd = base;
-            ends = ~same;
-        }
-        runEnd += std::countr_zero(ends);
-
-        const std::int32_t length = runEnd - runStart + 1;
-        if (length > 2)
-            OrderRunBySynr(table + runStart, length);
-        else
-            OrderShortRunBySynr(table + runStart, length == 2);
-        // Every run but the one of slot 0 (the zero slot) begins where the bus frequency changes.
-        if (runStart > 0) SetSlotBits(entries[entryCount++], SlotBits(table[runStart]));
-
-        runStart = runEnd + 1;
-        if (runStart - base >= 64) {
-            base += 64;
-            same = SameAsNext(table, base, last);
-        }
+    // The first slot of every run but the one of slot 0 (the zero slot) becomes an entry.
+    const std::int32_t* entryStarts = room.RunStarts.get() + 1;
+    if (LongestRun(room.RunStarts.get(), runs) - 1 <= TieBreakPasses) {
+        OrderRunsBySynr(table, last, room);
+        entryStarts = room.RunStarts.get();
+    } else {
+        TieBreakByPasses(table, last);
     }
-    state.BusCount = entryCount;
+    TPllCandidate* entries = state.BusTable.get();
+    for (std::int32_t entry = 0; entry + 1 < runs; ++entry) SetSlotBits(entries[entry], SlotBits(table[entryStarts[entry]]));
+    state.BusCount = runs - 1;
 }
 
 std::string BusListText(float busFreq) { return FormatFixed(busFreq, 6, "0.00000"); }

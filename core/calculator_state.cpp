@@ -10,17 +10,25 @@ namespace {
 
 // calloc gives zero slots: all-zero bytes are a zero slot, and a table that
 // large comes as fresh pages from the system, not written until used.
-TSlotTable ZeroSlotTable() {
-    auto* table = static_cast<TPllCandidate*>(std::calloc(TableCapacity, sizeof(TPllCandidate)));
+template <typename T>
+std::unique_ptr<T[], TFreeTable> ZeroTable(std::size_t count) {
+    auto* table = static_cast<T*>(std::calloc(count, sizeof(T)));
     if (table == nullptr) throw std::bad_alloc();
-    return TSlotTable(table);
+    return std::unique_ptr<T[], TFreeTable>(table);
 }
 
 }  // namespace
 
-void TFreeSlotTable::operator()(TPllCandidate* table) const { std::free(table); }
+void TFreeTable::operator()(void* table) const { std::free(table); }
 
-TCalculatorState::TCalculatorState() : CandidateTable(ZeroSlotTable()), BusTable(ZeroSlotTable()) {}
+TRunOrderRoom::TRunOrderRoom()
+    : RunOfSlot(ZeroTable<std::int32_t>(TableCapacity)),
+      SortedRuns(ZeroTable<std::int32_t>(TableCapacity)),
+      RunStarts(ZeroTable<std::int32_t>(TableCapacity + 1)),
+      SortedSlots(ZeroTable<TPllCandidate>(TableCapacity)) {}
+
+TCalculatorState::TCalculatorState()
+    : CandidateTable(ZeroTable<TPllCandidate>(TableCapacity)), BusTable(ZeroTable<TPllCandidate>(TableCapacity)) {}
 
 void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile) {
     TFamilyProfile& active = state.ActiveProfile;

@@ -10,12 +10,24 @@ namespace karvon {
 
 inline constexpr std::int32_t TableCapacity = 524288;  // 2^19 slots per table
 
-struct TFreeSlotTable {
-    void operator()(TPllCandidate* table) const;
+struct TFreeTable {
+    void operator()(void* table) const;
 };
 // A table of TableCapacity zero slots. Its memory comes zeroed from the system
 // and takes room only where a choice has written, as no choice writes it whole.
-using TSlotTable = std::unique_ptr<TPllCandidate[], TFreeSlotTable>;
+using TSlotTable = std::unique_ptr<TPllCandidate[], TFreeTable>;
+using TIndexTable = std::unique_ptr<std::int32_t[], TFreeTable>;
+
+// Working room of BuildBusTable, allocated with the tables so that a choice
+// allocates nothing. What it holds means nothing between calls.
+struct TRunOrderRoom {
+    TRunOrderRoom();
+
+    TIndexTable RunOfSlot;   // per slot of CandidateTable
+    TIndexTable SortedRuns;  // per slot of SortedSlots: the run it came from
+    TIndexTable RunStarts;   // TableCapacity + 1 entries
+    TSlotTable SortedSlots;
+};
 
 // The calculator's shared state. The program uses the single instance of
 // CalculatorState(); tests make fresh ones. Both tables are allocated once,
@@ -37,6 +49,8 @@ struct TCalculatorState {
     TSlotTable BusTable;
     std::int32_t CandidateCount = 0;
     std::int32_t BusCount = 0;
+
+    TRunOrderRoom RunOrderRoom;
 };
 
 // Zeroes the slots the last choice wrote and both counts, which leaves both

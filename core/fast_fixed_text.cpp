@@ -99,20 +99,37 @@ std::string Write(std::uint64_t units, int d, char separator) {
     }
 }
 
+// k of step A: value / step in extended precision, rounded to a whole number.
+// A float v = m * 2^e (m below 2^24) times 10^n = 5^n * 2^n is exact in a
+// double and a multiple of 2^(e+n), so unless it is a half unit itself it lies
+// at least 2^(e+n) (or 1/2, when whole) from the nearest one. The extended
+// quotient differs from it by less than v * 10^n * 2^-51 < 2^(e-27) * 10^n,
+// far closer for n <= 6, so both round to the same whole number. At an exact
+// half unit the error of step decides, and the quotient is formed as written.
+std::uint64_t RoundedUnits(double value, double step, int n) {
+    if (static_cast<double>(static_cast<float>(value)) == value) {
+        const double scaled = value * static_cast<double>(PowersOfTen[static_cast<std::size_t>(n)]);
+        constexpr double TwoTo52 = 4503599627370496.0;
+        const double whole = (scaled + TwoTo52) - TwoTo52;  // ties to even, below 2^52
+        if (scaled - whole != 0.5 && whole - scaled != 0.5) return static_cast<std::uint64_t>(whole);
+    }
+    const Extended rounded = RoundToEvenIntegerNonNegative(Widen(value) / Widen(step));
+    // A whole number below 2^53: the double holds it exactly and converts without the x87 unit.
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(StoreDouble(rounded)));
+}
+
 }  // namespace
 
 std::string FastFixedText(double value, double step, int n, int d, char separator) {
     if (!(value >= 0.0 && value < Limit) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return {};
-    const Extended rounded = RoundToEvenIntegerNonNegative(Widen(value) / Widen(step));
-    // A whole number below 2^53: the double holds it exactly and converts without the x87 unit.
-    const auto k = static_cast<std::uint64_t>(static_cast<std::int64_t>(StoreDouble(rounded)));
+    const std::uint64_t k = RoundedUnits(value, step, n);
     if (d == n) return Write(k, d, separator);
 
     const std::uint64_t lastDigit = k % 10;
     bool roundUp = lastDigit > 5;
     if (lastDigit == 5) {
         if (k < PowersOfTen[static_cast<std::size_t>(n - 1)]) return {};  // below 0.1
-        roundUp = DigitsReach(StoreDouble(rounded * Widen(step)), k, n);
+        roundUp = DigitsReach(StoreDouble(Widen(static_cast<double>(k)) * Widen(step)), k, n);
     }
     return Write(k / 10 + (roundUp ? 1 : 0), d, separator);
 }
