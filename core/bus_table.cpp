@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "decimal_separator.h"
+#include "fast_fixed_text.h"
 #include "number_text.h"
 
 namespace karvon {
@@ -115,8 +116,11 @@ std::vector<std::string> BusListTexts(const TCalculatorState& state) {
     const char separator = DecimalSeparator();
     std::vector<std::string> texts;
     texts.reserve(static_cast<std::size_t>(state.BusCount));
-    for (std::int32_t k = 0; k < state.BusCount; ++k)
-        texts.push_back(FormatFixed(state.BusTable[k].BusFreq, 6, "0.00000", separator));
+    for (std::int32_t k = 0; k < state.BusCount; ++k) {
+        const float busFreq = state.BusTable[k].BusFreq;
+        std::string text = FastBusListText(busFreq, separator);
+        texts.push_back(text.empty() ? FormatFixed(busFreq, 6, "0.00000", separator) : std::move(text));
+    }
     return texts;
 }
 

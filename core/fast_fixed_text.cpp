@@ -118,20 +118,41 @@ std::uint64_t RoundedUnits(double value, double step, int n) {
     return static_cast<std::uint64_t>(static_cast<std::int64_t>(StoreDouble(rounded)));
 }
 
-}  // namespace
-
-std::string FastFixedText(double value, double step, int n, int d, char separator) {
-    if (!(value >= 0.0 && value < Limit) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return {};
-    const std::uint64_t k = RoundedUnits(value, step, n);
-    if (d == n) return Write(k, d, separator);
-
+// k units of 10^-n as units of 10^-d, d = n or n - 1; false where the 18
+// digits would have to be read below 0.1.
+bool ToWrittenUnits(std::uint64_t k, double step, int n, int d, std::uint64_t& units) {
+    if (d == n) {
+        units = k;
+        return true;
+    }
     const std::uint64_t lastDigit = k % 10;
     bool roundUp = lastDigit > 5;
     if (lastDigit == 5) {
-        if (k < PowersOfTen[static_cast<std::size_t>(n - 1)]) return {};  // below 0.1
+        if (k < PowersOfTen[static_cast<std::size_t>(n - 1)]) return false;
         roundUp = DigitsReach(StoreDouble(Widen(static_cast<double>(k)) * Widen(step)), k, n);
     }
-    return Write(k / 10 + (roundUp ? 1 : 0), d, separator);
+    units = k / 10 + (roundUp ? 1 : 0);
+    return true;
+}
+
+bool InFastRange(double value) { return value >= 0.0 && value < Limit; }
+
+}  // namespace
+
+std::string FastFixedText(double value, double step, int n, int d, char separator) {
+    if (!InFastRange(value) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return {};
+    std::uint64_t units;
+    if (!ToWrittenUnits(RoundedUnits(value, step, n), step, n, d, units)) return {};
+    return Write(units, d, separator);
+}
+
+std::string FastBusListText(float value, char separator) {
+    constexpr double Step = 0.000001;
+    constexpr int N = 6;
+    constexpr int D = 5;
+    std::uint64_t units;
+    if (!InFastRange(value) || !ToWrittenUnits(RoundedUnits(value, Step, N), Step, N, D, units)) return {};
+    return WriteScaled<D>(units, separator);
 }
 
 }  // namespace karvon

@@ -9,4 +9,7 @@ namespace karvon {
 // conversion: 0 <= value < 10^6, n <= 6, d = n or n - 1. Empty otherwise.
 std::string FastFixedText(double value, double step, int n, int d, char separator);
 
+// The same for a bus list item: n = 6 and d = 5, step the double nearest 10^-6.
+std::string FastBusListText(float value, char separator);
+
 }  // namespace karvon
