@@ -23,6 +23,7 @@
 #include <utility>
 
 #include "bus_table.h"
+#include "sort_helper.h"
 
 namespace karvon {
 
@@ -95,14 +96,62 @@ std::uint64_t RightStoppersFromRight(const TPllCandidate* last, int count, float
     return mask;
 }
 
+// Both masks of the W slots from first, in a loop of fixed length.
+template <int W>
+void StoppersOf(const TPllCandidate* first, float pivot, std::uint64_t& left, std::uint64_t& right) {
+    const __m128 p = _mm_set1_ps(pivot);
+    left = 0;
+    right = 0;
+    for (int t = 0; t < W; t += 4) {
+        const __m128 keys = KeysOf4(first + t);
+        left |= std::uint64_t(_mm_movemask_ps(_mm_cmpnlt_ps(keys, p))) << t;
+        right |= std::uint64_t(_mm_movemask_ps(_mm_cmpnlt_ps(p, keys))) << t;
+    }
+}
+
+// The whole slots being sorted, which may all be read.
+struct TReadable {
+    std::int32_t Lo;
+    std::int32_t Hi;
+};
+
+// The masks of slots i..i + count - 1, 0 < count <= W, from W readable slots
+// around them, compared at once.
+template <int W>
+void StoppersAround(const TPllCandidate* table, std::int32_t i, int count, float pivot, TReadable readable,
+                    std::uint64_t& left, std::uint64_t& right) {
+    const std::int32_t start = std::max(readable.Lo, std::min(i, readable.Hi - (W - 1)));
+    StoppersOf<W>(table + start, pivot, left, right);
+    const int shift = i - start;
+    const std::uint64_t inWindow = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    left = (left >> shift) & inWindow;
+    right = (right >> shift) & inWindow;
+}
+
+// The masks of slots i..i + count - 1 (count <= 64). A loop whose length
+// followed count would mispredict its end in nearly every small partition, so
+// where enough slots may be read, a fixed window of 16, 32 or 64 is compared.
+void StoppersOfWindow(const TPllCandidate* table, std::int32_t i, int count, float pivot, TReadable readable,
+                      std::uint64_t& left, std::uint64_t& right) {
+    const std::int32_t readableSlots = readable.Hi - readable.Lo + 1;
+    if (count > 0 && readableSlots >= BlockSlots) {
+        if (count <= 16) return StoppersAround<16>(table, i, count, pivot, readable, left, right);
+        if (count <= 32) return StoppersAround<32>(table, i, count, pivot, readable, left, right);
+        return StoppersAround<64>(table, i, count, pivot, readable, left, right);
+    }
+    left = LeftStoppers(table + i, count, pivot);
+    right = RightStoppers(table + i, count, pivot);
+}
+
 // The rest of a partition once i and j are at most 64 slots apart: the plain
 // loop resumed at (i, j), where every slot between the previous exchange and
 // i (or j) is one that scan would pass over. Leaves i and j where it ends.
-void FinishPartition(TPllCandidate* table, std::int32_t& i, std::int32_t& j, float pivot) {
+void FinishPartition(TPllCandidate* table, std::int32_t& i, std::int32_t& j, float pivot, TReadable readable) {
     const int count = std::max(j - i + 1, 0);
     TPllCandidate* window = table + i;
-    std::uint64_t left = LeftStoppers(window, count, pivot);
-    std::uint64_t right = RightStoppers(window, count, pivot);
+    std::uint64_t left;
+    std::uint64_t right;
+    StoppersOfWindow(table, i, count, pivot, readable, left, right);
     int lastLeft = -1;
     int lastRight = -1;
     while (left && right && Lowest(left) < Highest(right)) {
@@ -139,7 +188,8 @@ void FinishPartition(TPllCandidate* table, std::int32_t& i, std::int32_t& j, flo
 }
 
 // One partition of lo..hi; i and j as the plain loop leaves them.
-void Partition(TPllCandidate* table, std::int32_t lo, std::int32_t hi, std::int32_t& i, std::int32_t& j) {
+void Partition(TPllCandidate* table, std::int32_t lo, std::int32_t hi, std::int32_t& i, std::int32_t& j,
+               TReadable readable) {
     const float pivot = table[lo + (hi - lo) / 2].BusFreq;
     std::int32_t unscannedLo = lo;
     std::int32_t unscannedHi = hi;
@@ -178,7 +228,7 @@ void Partition(TPllCandidate* table, std::int32_t lo, std::int32_t hi, std::int3
     }
     i = left ? leftBase + Lowest(left) : unscannedLo;
     j = right ? rightBase - Lowest(right) : unscannedHi;
-    FinishPartition(table, i, j, pivot);
+    FinishPartition(table, i, j, pivot, readable);
 }
 
 constexpr int Power(int base, int exponent) { return exponent == 0 ? 1 : base * Power(base, exponent - 1); }
@@ -263,23 +313,18 @@ bool SortLeafRange(TPllCandidate* first, std::int32_t count) {
     }
 }
 
-struct TRange {
-    std::int32_t Lo;
-    std::int32_t Hi;
-};
-
-}  // namespace
-
-void SortCandidates(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
+// The explicit-stack sort of lo..hi on the calling thread.
+void SortAlone(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
+    const TReadable readable{lo, hi};
     // The smaller part is sorted first and the larger one waits, so at most
     // log2(2^19) ranges ever wait.
-    std::array<TRange, 32> waiting;
+    std::array<TSlotRange, 32> waiting;
     std::size_t waitingCount = 0;
     for (;;) {
         std::int32_t i = hi + 1;
         std::int32_t j = lo - 1;
         const std::int32_t count = hi - lo + 1;
-        if (count > 1 && !(count <= LeafSlots && SortLeafRange(table + lo, count))) Partition(table, lo, hi, i, j);
+        if (count > 1 && !(count <= LeafSlots && SortLeafRange(table + lo, count))) Partition(table, lo, hi, i, j, readable);
         const bool sortLeft = lo < j;
         const bool sortRight = i < hi;
         if (sortLeft && sortRight) {
@@ -300,6 +345,71 @@ void SortCandidates(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
             lo = waiting[waitingCount].Lo;
             hi = waiting[waitingCount].Hi;
         }
+    }
+}
+
+// Below this many slots, handing ranges to the helper costs more than it saves.
+constexpr std::int32_t SharedSortSlots = 4096;
+
+std::int32_t SlotsOf(TSlotRange range) { return range.Hi - range.Lo + 1; }
+
+// Partitions the largest range until none holds more than 2/5 of all slots:
+// ranges that two threads can share out evenly. Returns their count.
+int SplitForSharing(TPllCandidate* table, TSlotRange whole, std::array<TSlotRange, TSortHelper::MaxRanges>& ranges) {
+    const TReadable readable{whole.Lo, whole.Hi};
+    const std::int32_t evenShare = SlotsOf(whole) / 5 * 2;
+    int count = 0;
+    ranges[static_cast<std::size_t>(count++)] = whole;
+    while (count + 1 < TSortHelper::MaxRanges) {
+        const auto largest = std::max_element(ranges.begin(), ranges.begin() + count,
+                                              [](TSlotRange a, TSlotRange b) { return SlotsOf(a) < SlotsOf(b); });
+        if (SlotsOf(*largest) <= evenShare) break;
+        const TSlotRange range = *largest;
+        std::int32_t i;
+        std::int32_t j;
+        Partition(table, range.Lo, range.Hi, i, j, readable);
+        *largest = ranges[static_cast<std::size_t>(--count)];
+        if (range.Lo < j) ranges[static_cast<std::size_t>(count++)] = {range.Lo, j};
+        if (i < range.Hi) ranges[static_cast<std::size_t>(count++)] = {i, range.Hi};
+    }
+    return count;
+}
+
+}  // namespace
+
+// Sorting disjoint ranges one by one, in any order or at the same time, leaves
+// every slot where the recursive sort does; so a large table is partitioned
+// into ranges, and the helper thread sorts some of them meanwhile.
+void SortCandidates(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
+    TSortHelper* helper = hi - lo + 1 >= SharedSortSlots ? SharedSortHelper() : nullptr;
+    if (helper == nullptr) return SortAlone(table, lo, hi);
+
+    std::array<TSlotRange, TSortHelper::MaxRanges> ranges;
+    const int count = SplitForSharing(table, {lo, hi}, ranges);
+    std::sort(ranges.begin(), ranges.begin() + count, [](TSlotRange a, TSlotRange b) { return SlotsOf(a) > SlotsOf(b); });
+    std::array<TSlotRange, TSortHelper::MaxRanges> helperRanges;
+    std::array<TSlotRange, TSortHelper::MaxRanges> ownRanges;
+    int helperCount = 0;
+    int ownCount = 0;
+    std::int32_t helperSlots = 0;
+    std::int32_t ownSlots = 0;
+    for (int k = 0; k < count; ++k) {  // largest first, each to the lighter share
+        const TSlotRange range = ranges[static_cast<std::size_t>(k)];
+        if (helperSlots < ownSlots) {
+            helperRanges[static_cast<std::size_t>(helperCount++)] = range;
+            helperSlots += SlotsOf(range);
+        } else {
+            ownRanges[static_cast<std::size_t>(ownCount++)] = range;
+            ownSlots += SlotsOf(range);
+        }
+    }
+    const bool shared = helperCount > 0 && helper->Start(table, helperRanges.data(), helperCount, SortAlone);
+    for (int k = 0; k < ownCount; ++k) SortAlone(table, ownRanges[static_cast<std::size_t>(k)].Lo, ownRanges[static_cast<std::size_t>(k)].Hi);
+    if (shared) {
+        helper->Finish();
+    } else {
+        for (int k = 0; k < helperCount; ++k)
+            SortAlone(table, helperRanges[static_cast<std::size_t>(k)].Lo, helperRanges[static_cast<std::size_t>(k)].Hi);
     }
 }
 
