@@ -28,9 +28,10 @@ void ReportSizes(benchmark::State& run, const TCalculatorState& state) {
 
 void ChoiceFast(benchmark::State& run, TMcuFamily family, const char* item) {
     auto state = StateFor(family);
+    std::vector<std::string> texts;  // kept, as the window keeps its list
     for (auto _ : run) {
         ChooseOscillator(*state, item);
-        std::vector<std::string> texts = BusListTexts(*state);
+        FillBusListTexts(*state, texts);
         benchmark::DoNotOptimize(texts.data());
     }
     ReportSizes(run, *state);
@@ -138,17 +139,26 @@ void StepBusTable(benchmark::State& run) {
 BENCHMARK(StepBusTable<BuildBusTable>)->Name("StepBusTableFast")->Unit(benchmark::kMicrosecond);
 BENCHMARK(StepBusTable<reference::BuildBusTableAllPasses>)->Name("StepBusTableAllPasses")->Unit(benchmark::kMicrosecond);
 
-template <std::vector<std::string> (*Texts)(const TCalculatorState&)>
-void StepBusTexts(benchmark::State& run) {
+void StepBusTextsFast(benchmark::State& run) {
     auto state = StateAfterKarvon50();
+    std::vector<std::string> texts;
     for (auto _ : run) {
-        std::vector<std::string> texts = Texts(*state);
+        FillBusListTexts(*state, texts);
         benchmark::DoNotOptimize(texts.data());
     }
     ReportSizes(run, *state);
 }
-BENCHMARK(StepBusTexts<BusListTexts>)->Name("StepBusTextsFast")->Unit(benchmark::kMicrosecond);
-BENCHMARK(StepBusTexts<reference::BusListTexts>)->Name("StepBusTextsPlain")->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepBusTextsFast)->Unit(benchmark::kMicrosecond);
+
+void StepBusTextsPlain(benchmark::State& run) {
+    auto state = StateAfterKarvon50();
+    for (auto _ : run) {
+        std::vector<std::string> texts = reference::BusListTexts(*state);
+        benchmark::DoNotOptimize(texts.data());
+    }
+    ReportSizes(run, *state);
+}
+BENCHMARK(StepBusTextsPlain)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace karvon

@@ -112,15 +112,19 @@ void BuildBusTable(TCalculatorState& state) {
 
 std::string BusListText(float busFreq) { return FormatFixed(busFreq, 6, "0.00000"); }
 
-std::vector<std::string> BusListTexts(const TCalculatorState& state) {
+void FillBusListTexts(const TCalculatorState& state, std::vector<std::string>& texts) {
     const char separator = DecimalSeparator();
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(state.BusCount));
+    texts.resize(static_cast<std::size_t>(state.BusCount));
     for (std::int32_t k = 0; k < state.BusCount; ++k) {
         const float busFreq = state.BusTable[k].BusFreq;
-        std::string text = FastBusListText(busFreq, separator);
-        texts.push_back(text.empty() ? FormatFixed(busFreq, 6, "0.00000", separator) : std::move(text));
+        std::string& text = texts[static_cast<std::size_t>(k)];
+        if (!WriteBusListText(busFreq, separator, text)) text = FormatFixed(busFreq, 6, "0.00000", separator);
     }
+}
+
+std::vector<std::string> BusListTexts(const TCalculatorState& state) {
+    std::vector<std::string> texts;
+    FillBusListTexts(state, texts);
     return texts;
 }
 

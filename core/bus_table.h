@@ -18,6 +18,8 @@ void BuildBusTable(TCalculatorState& state);
 
 // The bus list texts, one per BusTable entry, in BusTable order.
 std::vector<std::string> BusListTexts(const TCalculatorState& state);
+// The same into texts, whose room is kept from one choice to the next.
+void FillBusListTexts(const TCalculatorState& state, std::vector<std::string>& texts);
 std::string BusListText(float busFreq);
 
 }  // namespace karvon

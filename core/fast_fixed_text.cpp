@@ -146,13 +146,27 @@ std::string FastFixedText(double value, double step, int n, int d, char separato
     return Write(units, d, separator);
 }
 
-std::string FastBusListText(float value, char separator) {
+bool WriteBusListText(float value, char separator, std::string& text) {
     constexpr double Step = 0.000001;
     constexpr int N = 6;
     constexpr int D = 5;
+    constexpr std::uint64_t Scale = PowersOfTen[D];
     std::uint64_t units;
-    if (!InFastRange(value) || !ToWrittenUnits(RoundedUnits(value, Step, N), Step, N, D, units)) return {};
-    return WriteScaled<D>(units, separator);
+    if (!InFastRange(value) || !ToWrittenUnits(RoundedUnits(value, Step, N), Step, N, D, units)) return false;
+    const std::uint64_t whole = units / Scale;
+    if (whole >= 100) return false;  // bus frequencies stay below 100 MHz
+    // One or two integer digits, written without a branch: the count follows no pattern.
+    const bool twoDigits = whole >= 10;
+    const auto tens = static_cast<char>('0' + whole / 10);
+    const auto ones = static_cast<char>('0' + whole % 10);
+    const std::size_t wholeDigits = twoDigits ? 2 : 1;
+    text.resize(wholeDigits + 1 + D);
+    char* out = text.data();
+    out[0] = twoDigits ? tens : ones;
+    out[wholeDigits - 1] = ones;
+    out[wholeDigits] = separator;
+    WriteDigits(out + wholeDigits + 1 + D, static_cast<std::uint32_t>(units % Scale), D);
+    return true;
 }
 
 }  // namespace karvon
