@@ -10,6 +10,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/oscillator_lists.h"
@@ -17,7 +18,10 @@
 #include "bench/reference_fixed_text.h"
 #include "core/bus_table.h"
 #include "core/calculator_state.h"
+#include "core/candidate_search.h"
+#include "core/extended.h"
 #include "core/decimal_separator.h"
+#include "core/fast_fixed_text.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
 
@@ -112,6 +116,83 @@ TEST_P(FastPathAgainstReference, SameTablesAndTextsForEveryItem) {
 
 INSTANTIATE_TEST_SUITE_P(AllListedOscillators, FastPathAgainstReference, testing::ValuesIn(AllChunks()), ChunkName);
 
+// The search alone, for oscillator values no list offers: the narrowed REFDV
+// loop and the float division must find what trying every setting finds.
+struct TSearchCase {
+    const char* Name;
+    TFamilyProfile Profile;
+    int RandomOscillators;
+};
+
+void PrintTo(const TSearchCase& c, std::ostream* os) { *os << c.Name; }
+
+// Limits no family has, so that the narrowing meets other edges: a VCO range
+// reached only by the largest REFDV values, and limits that are not normal floats.
+constexpr TFamilyProfile WideVcoProfile{2.0f, 50.0f, 0.01f, 200.0f, 0.7f, 1000.0f, 0.01f, 500.0f, 63, 31, mfKarvon};
+constexpr TFamilyProfile TinyLimitsProfile{2.0f, 50.0f, 1e-40f, 50.0f, 1e-41f, 120.0f, 0.0f, 40.0f, 15, 7, mfDorna};
+
+const TSearchCase SearchCases[] = {
+    {"Karvon", KarvonProfile, 300},
+    {"Dorna", DornaProfile, 300},
+    {"wide VCO range", WideVcoProfile, 30},  // nearly every setting passes
+    {"limits below the normal floats", TinyLimitsProfile, 100},
+};
+
+class SearchAgainstPlain : public testing::TestWithParam<TSearchCase> {
+protected:
+    void SetUp() override {
+        InstallProfile(*fast, GetParam().Profile);
+        InstallProfile(*plain, GetParam().Profile);
+    }
+
+    void ExpectSameCandidates(float fosc) const {
+        ZeroWrittenSlots(*fast);
+        reference::ZeroWholeTables(*plain);
+        fast->Fosc = fosc;
+        plain->Fosc = fosc;
+        SearchCandidates(*fast, false);
+        reference::SearchCandidatesPlain(*plain, false);
+        ASSERT_EQ(fast->CandidateCount, plain->CandidateCount) << "oscillator " << std::hexfloat << fosc;
+        // One slot past the candidates as well: it must be a zero slot again.
+        ASSERT_EQ(FirstDifference(fast->CandidateTable.get(), plain->CandidateTable.get(), fast->CandidateCount + 2), -1)
+            << "oscillator " << std::hexfloat << fosc;
+    }
+
+    std::unique_ptr<TCalculatorState> fast = std::make_unique<TCalculatorState>();
+    std::unique_ptr<TCalculatorState> plain = std::make_unique<TCalculatorState>();
+};
+
+TEST_P(SearchAgainstPlain, FindsTheSameCandidatesForRandomOscillators) {
+    std::mt19937 random(31);
+    std::uniform_real_distribution<float> oscillators(0.5f, 60.0f);
+    for (int n = 0; n < GetParam().RandomOscillators; ++n) ExpectSameCandidates(oscillators(random));
+}
+
+TEST_P(SearchAgainstPlain, FindsTheSameCandidatesForOscillatorsAtTheEdges) {
+    const float values[] = {0.0f,    -0.0f,    -16.0f,   1e-30f,   1e-44f,    0.25f,    2.0f,
+                            4.0f,    16.0f,    50.0f,    3.0e38f,  std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(),
+                            std::nextafter(16.0f, 0.0f), std::nextafter(40.0f, 100.0f), 2.0f / 3.0f};
+    for (float value : values) ExpectSameCandidates(value);
+}
+
+INSTANTIATE_TEST_SUITE_P(Profiles, SearchAgainstPlain, testing::ValuesIn(SearchCases));
+
+// The search divides the 32-bit VCO by the POSTDIV divisor in float: the same
+// as dividing in extended precision and rounding to 32 bits, for every float
+// of both families' VCO ranges and every divisor they use.
+TEST(BusDivision, FloatQuotientEqualsTheExtendedOneRoundedTo32Bits) {
+    for (int divisor = 2; divisor <= 124; divisor += 2) {
+        if (divisor > 64 && divisor % 4 != 0) continue;  // above 64 only Karvon's 4 x POSTDIV
+        const float d = static_cast<float>(divisor);
+        for (std::uint32_t bits = Bits(32.0f); bits <= Bits(120.0f); ++bits) {
+            const float vco = std::bit_cast<float>(bits);
+            const float extended = StoreFloat(Widen(vco) / Widen(divisor));
+            if (Bits(vco / d) != Bits(extended)) FAIL() << "VCO " << std::hexfloat << vco << " / " << divisor;
+        }
+    }
+}
+
 TEST(ZeroWrittenSlots, LeavesBothTablesZeroAfterTheLargestChoice) {
     auto state = std::make_unique<TCalculatorState>();
     ChooseOscillator(*state, "50.0000");
@@ -180,6 +261,11 @@ const TTableCase SortCases[] = {
     {"few keys", 5000, 40, 15},
     {"runs like the search", 32786, 11600, 16},
     {"all distinct", 20000, 0, 17},
+    // Large enough to be shared with the helper thread.
+    {"all equal, shared", 9001, 1, 18},
+    {"two keys, shared", 8000, 2, 19},
+    {"just large enough to share", 4096, 300, 20},
+    {"just too small to share", 4095, 300, 21},
 };
 
 class SortCandidatesCase : public testing::TestWithParam<TTableCase> {};
@@ -230,6 +316,41 @@ TEST(SortCandidates, TreatsNanAndSignedZeroAsThePlainQuicksortDoes) {
     }
 }
 
+TEST(SortCandidates, TreatsNanAndSignedZeroInALargeTableAsThePlainQuicksortDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float keys[] = {nan, -0.0f, 0.0f, 1.0f, 2.0f, 3.0f, 0.5f};
+    std::mt19937 random(5);
+    std::vector<TPllCandidate> fast(12000);
+    for (std::size_t k = 0; k < fast.size(); ++k)
+        fast[k] = TPllCandidate{static_cast<std::uint8_t>(k & 0xFF), static_cast<std::uint8_t>(k >> 8), 0,
+                                keys[random() % std::size(keys)]};
+    std::vector<TPllCandidate> plain = fast;
+    const auto last = static_cast<std::int32_t>(fast.size()) - 1;
+    SortCandidates(fast.data(), 0, last);
+    reference::SortCandidatesPlain(plain.data(), 0, last);
+    EXPECT_EQ(FirstDifference(fast.data(), plain.data(), last + 1), -1);
+}
+
+// Two callers at once: one may have the helper thread, the other sorts alone;
+// both tables must end as the plain sort leaves them.
+TEST(SortCandidates, TwoCallersAtOnceEachGetThePlainOrder) {
+    std::vector<std::vector<TPllCandidate>> fast;
+    std::vector<std::vector<TPllCandidate>> plain;
+    for (std::uint32_t seed = 40; seed < 48; ++seed) {
+        fast.push_back(NumberedTable({"shared", 30000, 9000, seed}));
+        plain.push_back(fast.back());
+        reference::SortCandidatesPlain(plain.back().data(), 0, 29999);
+    }
+    const auto sortHalf = [&fast](std::size_t first) {
+        for (std::size_t t = first; t < fast.size(); t += 2) SortCandidates(fast[t].data(), 0, 29999);
+    };
+    std::thread other(sortHalf, 1);
+    sortHalf(0);
+    other.join();
+    for (std::size_t t = 0; t < fast.size(); ++t)
+        EXPECT_EQ(FirstDifference(fast[t].data(), plain[t].data(), 30000), -1) << "table " << t;
+}
+
 // Sorted tables with runs of chosen lengths and random SYNR; the zero slot first.
 std::unique_ptr<TCalculatorState> StateWithRuns(const std::vector<std::int32_t>& runLengths, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -277,6 +398,27 @@ const TRunCase RunCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Runs, BuildBusTableCase, testing::ValuesIn(RunCases));
+
+TEST(BuildBusTable, TreatsNanAndSignedZeroAsAllThousandPassesDo) {
+    // A NaN equals nothing, so it is a run of its own; -0.0 and 0.0 are equal.
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float keys[] = {-0.0f, 0.0f, 0.0f, 1.0f, 1.0f, nan, nan, 1.0f, 2.0f, nan, 2.0f, 2.0f, 3.0f};
+    auto fast = std::make_unique<TCalculatorState>();
+    auto plain = std::make_unique<TCalculatorState>();
+    std::mt19937 random(3);
+    for (std::size_t k = 0; k < std::size(keys); ++k) {
+        const TPllCandidate slot{static_cast<std::uint8_t>(random() % 4), static_cast<std::uint8_t>(k), 0, keys[k]};
+        fast->CandidateTable[static_cast<std::int32_t>(k)] = slot;
+        plain->CandidateTable[static_cast<std::int32_t>(k)] = slot;
+    }
+    fast->CandidateCount = plain->CandidateCount = static_cast<std::int32_t>(std::size(keys)) - 1;
+    BuildBusTable(*fast);
+    reference::BuildBusTableAllPasses(*plain);
+    ASSERT_EQ(fast->BusCount, plain->BusCount);
+    EXPECT_EQ(fast->BusCount, 8);  // nine runs, less the one of slot 0
+    EXPECT_EQ(FirstDifference(fast->BusTable.get(), plain->BusTable.get(), fast->BusCount + 1), -1);
+    EXPECT_EQ(FirstDifference(fast->CandidateTable.get(), plain->CandidateTable.get(), fast->CandidateCount + 2), -1);
+}
 
 TEST(BuildBusTable, LongRunIsLeftPartlyUnsortedLikeThePasses) {
     // 1100 slots of SYNR 59, then one of SYNR 0: each pass moves the 0 one place
@@ -363,6 +505,50 @@ TEST_P(FormatFixedShortcut, WritesTheGivenSeparator) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Patterns, FormatFixedShortcut, testing::ValuesIn(Formats));
+
+// Values whose units of 10^-n are exactly half-way: there the error of the
+// double for 10^-n decides the rounding, which the float shortcut leaves to the
+// extended division. For a float that is odd / 2^(n+1).
+TEST_P(FormatFixedShortcut, EqualsTheFullConversionAtExactHalfUnits) {
+    const double halfUnit = std::ldexp(1.0, -(GetParam().N + 1));
+    for (std::uint32_t odd = 1; odd < 200000; odd += 2) ExpectSameText(odd * halfUnit);
+}
+
+// The bus list's own writer against the full conversion.
+void ExpectSameBusText(float value) {
+    std::string text = "unchanged";
+    const bool written = WriteBusListText(value, '.', text);
+    const std::string plain = reference::FormatFixedPlain(value, 6, "0.00000", '.');
+    if (written) {
+        ASSERT_EQ(text, plain) << "value " << std::hexfloat << value;
+    } else {
+        ASSERT_EQ(text, "unchanged") << "value " << std::hexfloat << value;
+    }
+}
+
+TEST(WriteBusListText, EqualsTheFullConversionForBusFrequencies) {
+    // Every 97th float from 0.25 to 128, beyond both families' bus limits.
+    for (std::uint32_t bits = Bits(0.25f); bits <= Bits(128.0f); bits += 97) ExpectSameBusText(std::bit_cast<float>(bits));
+}
+
+TEST(WriteBusListText, EqualsTheFullConversionAtExactHalfUnitsAndTheEdges) {
+    // odd / 128 is an exact half unit of 10^-6 (0.5078125 is 507812.5 units).
+    for (std::uint32_t odd = 1; odd < 20000; odd += 2) ExpectSameBusText(odd / 128.0f);
+    for (float value : {99.99999f, 99.999995f, 100.0f, 1234.5f, 0.0f, -0.0f, -1.0f, 1e-9f}) ExpectSameBusText(value);
+    std::string text;
+    EXPECT_FALSE(WriteBusListText(100.0f, '.', text));
+    EXPECT_FALSE(WriteBusListText(-1.0f, '.', text));
+    EXPECT_TRUE(WriteBusListText(99.5f, '.', text));
+    EXPECT_EQ(text, "99.50000");
+}
+
+TEST(WriteBusListText, WritesTheGivenSeparatorAndReusesTheString) {
+    std::string text = "a longer text than any bus frequency needs";
+    ASSERT_TRUE(WriteBusListText(0.515625f, ',', text));
+    EXPECT_EQ(text, "0,51563");
+    ASSERT_TRUE(WriteBusListText(13.333333f, ',', text));
+    EXPECT_EQ(text, "13,33333");
+}
 
 TEST(BusListText, UsesTheCurrentDecimalSeparator) {
     SetDecimalSeparator(',');
