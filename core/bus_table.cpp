@@ -9,6 +9,7 @@
 
 #include "decimal_separator.h"
 #include "fast_fixed_text.h"
+#include "helper_thread.h"
 #include "number_text.h"
 
 namespace karvon {
@@ -112,14 +113,38 @@ void BuildBusTable(TCalculatorState& state) {
 
 std::string BusListText(float busFreq) { return FormatFixed(busFreq, 6, "0.00000"); }
 
-void FillBusListTexts(const TCalculatorState& state, std::vector<std::string>& texts) {
-    const char separator = DecimalSeparator();
-    texts.resize(static_cast<std::size_t>(state.BusCount));
-    for (std::int32_t k = 0; k < state.BusCount; ++k) {
-        const float busFreq = state.BusTable[k].BusFreq;
-        std::string& text = texts[static_cast<std::size_t>(k)];
-        if (!WriteBusListText(busFreq, separator, text)) text = FormatFixed(busFreq, 6, "0.00000", separator);
+namespace {
+
+// Below this many entries, handing half of the texts to the helper costs more than it saves.
+constexpr std::int32_t SharedTextEntries = 2048;
+
+struct TTextWork {
+    const TPllCandidate* Entries;
+    std::string* Texts;
+    char Separator;
+};
+
+void WriteTexts(void* context, std::int32_t first, std::int32_t last) {
+    const auto& work = *static_cast<const TTextWork*>(context);
+    for (std::int32_t k = first; k <= last; ++k) {
+        const float busFreq = work.Entries[k].BusFreq;
+        std::string& text = work.Texts[k];
+        if (!WriteBusListText(busFreq, work.Separator, text)) text = FormatFixed(busFreq, 6, "0.00000", work.Separator);
     }
+}
+
+}  // namespace
+
+void FillBusListTexts(const TCalculatorState& state, std::vector<std::string>& texts) {
+    const std::int32_t count = state.BusCount;
+    texts.resize(static_cast<std::size_t>(count));
+    TTextWork work{state.BusTable.get(), texts.data(), DecimalSeparator()};
+    THelperJob job(WriteTexts, &work, count >= SharedTextEntries);
+    // Each text is a string of its own, so the two halves can be written at once.
+    const std::int32_t half = count / 2;
+    job.Hand({half, count - 1});
+    WriteTexts(&work, 0, half - 1);
+    job.Finish();
 }
 
 std::vector<std::string> BusListTexts(const TCalculatorState& state) {

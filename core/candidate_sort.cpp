@@ -23,7 +23,7 @@
 #include <utility>
 
 #include "bus_table.h"
-#include "sort_helper.h"
+#include "helper_thread.h"
 
 namespace karvon {
 
@@ -318,7 +318,7 @@ void SortAlone(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
     const TReadable readable{lo, hi};
     // The smaller part is sorted first and the larger one waits, so at most
     // log2(2^19) ranges ever wait.
-    std::array<TSlotRange, 32> waiting;
+    std::array<TIndexRange, 32> waiting;
     std::size_t waitingCount = 0;
     for (;;) {
         std::int32_t i = hi + 1;
@@ -350,67 +350,58 @@ void SortAlone(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
 
 // Below this many slots, handing ranges to the helper costs more than it saves.
 constexpr std::int32_t SharedSortSlots = 4096;
+// Ranges are handed over once they hold at most this share of all slots, so
+// that neither thread is left with a large one at the end.
+constexpr std::int32_t SharePerRange = 8;
 
-std::int32_t SlotsOf(TSlotRange range) { return range.Hi - range.Lo + 1; }
+std::int32_t SlotsOf(TIndexRange range) { return range.Hi - range.Lo + 1; }
 
-// Partitions the largest range until none holds more than 2/5 of all slots:
-// ranges that two threads can share out evenly. Returns their count.
-int SplitForSharing(TPllCandidate* table, TSlotRange whole, std::array<TSlotRange, TSortHelper::MaxRanges>& ranges) {
-    const TReadable readable{whole.Lo, whole.Hi};
-    const std::int32_t evenShare = SlotsOf(whole) / 5 * 2;
-    int count = 0;
-    ranges[static_cast<std::size_t>(count++)] = whole;
-    while (count + 1 < TSortHelper::MaxRanges) {
-        const auto largest = std::max_element(ranges.begin(), ranges.begin() + count,
-                                              [](TSlotRange a, TSlotRange b) { return SlotsOf(a) < SlotsOf(b); });
-        if (SlotsOf(*largest) <= evenShare) break;
-        const TSlotRange range = *largest;
+void SortRangeAlone(void* table, std::int32_t lo, std::int32_t hi) {
+    SortAlone(static_cast<TPllCandidate*>(table), lo, hi);
+}
+
+// Partitions the largest range it keeps while that is above the share, and
+// hands every range at or below it to the helper at once, so that the helper
+// sorts while the partitioning goes on.
+void SplitAndHand(TPllCandidate* table, TIndexRange whole, THelperJob& job) {
+    const std::int32_t share = SlotsOf(whole) / SharePerRange;
+    std::array<TIndexRange, THelperThread::MaxQueued> kept;
+    int keptCount = 0;
+    kept[static_cast<std::size_t>(keptCount++)] = whole;
+    const auto handOrKeep = [&](TIndexRange range) {
+        if (SlotsOf(range) > share && keptCount < THelperThread::MaxQueued)
+            kept[static_cast<std::size_t>(keptCount++)] = range;
+        else
+            job.Hand(range);
+    };
+    while (keptCount > 0) {
+        const auto largest = std::max_element(kept.begin(), kept.begin() + keptCount,
+                                              [](TIndexRange a, TIndexRange b) { return SlotsOf(a) < SlotsOf(b); });
+        const TIndexRange range = *largest;
+        *largest = kept[static_cast<std::size_t>(--keptCount)];
+        if (SlotsOf(range) <= share) {
+            handOrKeep(range);
+            continue;
+        }
         std::int32_t i;
         std::int32_t j;
-        Partition(table, range.Lo, range.Hi, i, j, readable);
-        *largest = ranges[static_cast<std::size_t>(--count)];
-        if (range.Lo < j) ranges[static_cast<std::size_t>(count++)] = {range.Lo, j};
-        if (i < range.Hi) ranges[static_cast<std::size_t>(count++)] = {i, range.Hi};
+        // Reads stay within the range: the helper may be writing the slots next to it.
+        Partition(table, range.Lo, range.Hi, i, j, TReadable{range.Lo, range.Hi});
+        if (range.Lo < j) handOrKeep({range.Lo, j});
+        if (i < range.Hi) handOrKeep({i, range.Hi});
     }
-    return count;
 }
 
 }  // namespace
 
 // Sorting disjoint ranges one by one, in any order or at the same time, leaves
 // every slot where the recursive sort does; so a large table is partitioned
-// into ranges, and the helper thread sorts some of them meanwhile.
+// into ranges that the helper thread and the caller sort between them.
 void SortCandidates(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
-    TSortHelper* helper = hi - lo + 1 >= SharedSortSlots ? SharedSortHelper() : nullptr;
-    if (helper == nullptr) return SortAlone(table, lo, hi);
-
-    std::array<TSlotRange, TSortHelper::MaxRanges> ranges;
-    const int count = SplitForSharing(table, {lo, hi}, ranges);
-    std::sort(ranges.begin(), ranges.begin() + count, [](TSlotRange a, TSlotRange b) { return SlotsOf(a) > SlotsOf(b); });
-    std::array<TSlotRange, TSortHelper::MaxRanges> helperRanges;
-    std::array<TSlotRange, TSortHelper::MaxRanges> ownRanges;
-    int helperCount = 0;
-    int ownCount = 0;
-    std::int32_t helperSlots = 0;
-    std::int32_t ownSlots = 0;
-    for (int k = 0; k < count; ++k) {  // largest first, each to the lighter share
-        const TSlotRange range = ranges[static_cast<std::size_t>(k)];
-        if (helperSlots < ownSlots) {
-            helperRanges[static_cast<std::size_t>(helperCount++)] = range;
-            helperSlots += SlotsOf(range);
-        } else {
-            ownRanges[static_cast<std::size_t>(ownCount++)] = range;
-            ownSlots += SlotsOf(range);
-        }
-    }
-    const bool shared = helperCount > 0 && helper->Start(table, helperRanges.data(), helperCount, SortAlone);
-    for (int k = 0; k < ownCount; ++k) SortAlone(table, ownRanges[static_cast<std::size_t>(k)].Lo, ownRanges[static_cast<std::size_t>(k)].Hi);
-    if (shared) {
-        helper->Finish();
-    } else {
-        for (int k = 0; k < helperCount; ++k)
-            SortAlone(table, helperRanges[static_cast<std::size_t>(k)].Lo, helperRanges[static_cast<std::size_t>(k)].Hi);
-    }
+    THelperJob job(SortRangeAlone, table, hi - lo + 1 >= SharedSortSlots);
+    if (!job.Shared()) return SortAlone(table, lo, hi);
+    SplitAndHand(table, {lo, hi}, job);
+    job.Finish();
 }
 
 }  // namespace karvon

@@ -1,0 +1,127 @@
+#include "helper_thread.h"
+
+#include <algorithm>
+#include <memory>
+#include <system_error>
+#include <utility>
+
+namespace karvon {
+
+THelperThread::THelperThread() : Thread([this] { Run(); }) {}
+
+THelperThread::~THelperThread() {
+    {
+        std::lock_guard lock(Mutex);
+        Quit = true;
+    }
+    Changed.notify_all();
+    Thread.join();
+}
+
+bool THelperThread::Open(TRangeWork work, void* context) {
+    std::lock_guard lock(Mutex);
+    if (JobOpen) return false;
+    JobOpen = true;
+    Work = work;
+    Context = context;
+    return true;
+}
+
+bool THelperThread::Hand(TIndexRange range) {
+    {
+        std::lock_guard lock(Mutex);
+        if (QueuedCount == MaxQueued) return false;
+        Queue[static_cast<std::size_t>(QueuedCount++)] = range;
+    }
+    Changed.notify_all();
+    return true;
+}
+
+bool THelperThread::TakeLargest(TIndexRange& range) {
+    if (QueuedCount == 0) return false;
+    const auto largest = std::max_element(Queue.begin(), Queue.begin() + QueuedCount, [](TIndexRange a, TIndexRange b) {
+        return a.Hi - a.Lo < b.Hi - b.Lo;
+    });
+    range = *largest;
+    *largest = Queue[static_cast<std::size_t>(--QueuedCount)];
+    return true;
+}
+
+std::exception_ptr THelperThread::WorkAndClose() noexcept {
+    std::unique_lock lock(Mutex);
+    std::exception_ptr failure;
+    TIndexRange range;
+    while (TakeLargest(range)) {
+        lock.unlock();
+        try {
+            Work(Context, range.Lo, range.Hi);
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+        lock.lock();
+    }
+    Changed.wait(lock, [this] { return !HelperWorking; });
+    if (!failure) failure = HelperFailure;
+    HelperFailure = nullptr;
+    JobOpen = false;
+    return failure;
+}
+
+void THelperThread::Run() {
+    std::unique_lock lock(Mutex);
+    for (;;) {
+        Changed.wait(lock, [this] { return QueuedCount > 0 || Quit; });
+        if (Quit) return;
+        TIndexRange range;
+        TakeLargest(range);
+        HelperWorking = true;
+        lock.unlock();
+        std::exception_ptr failure;
+        try {
+            Work(Context, range.Lo, range.Hi);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        if (failure && !HelperFailure) HelperFailure = failure;
+        HelperWorking = false;
+        Changed.notify_all();
+    }
+}
+
+THelperThread* SharedHelperThread() {
+    static const std::unique_ptr<THelperThread> helper = []() -> std::unique_ptr<THelperThread> {
+        try {
+            return std::make_unique<THelperThread>();
+        } catch (const std::system_error&) {
+            return nullptr;  // no thread to be had: every job runs on its caller alone
+        }
+    }();
+    return helper.get();
+}
+
+}  // namespace karvon
+
+namespace karvon {
+
+THelperJob::THelperJob(THelperThread::TRangeWork work, void* context, bool worthSharing)
+    : Work(work), Context(context) {
+    THelperThread* helper = worthSharing ? SharedHelperThread() : nullptr;
+    if (helper != nullptr && helper->Open(work, context)) Helper = helper;
+}
+
+THelperJob::~THelperJob() {
+    if (Helper != nullptr) Helper->WorkAndClose();
+}
+
+void THelperJob::Hand(TIndexRange range) {
+    if (Helper == nullptr || !Helper->Hand(range)) Work(Context, range.Lo, range.Hi);
+}
+
+void THelperJob::Finish() {
+    if (Helper == nullptr) return;
+    const std::exception_ptr failure = std::exchange(Helper, nullptr)->WorkAndClose();
+    if (failure) std::rethrow_exception(failure);
+}
+
+}  // namespace karvon
