@@ -94,7 +94,8 @@ void TMainForm::CBoxCrystalsChange() {
     const TOscillatorChoice choice = ChooseOscillator(m_state, CBoxCrystals->currentText().toStdString());
     for (std::string_view message : choice.Messages())
         m_messages.ShowMessage(Text(message));
-    FillList(CBoxBus, BusListTexts(m_state));
+    FillBusListTexts(m_state, m_busTexts);
+    FillList(CBoxBus, m_busTexts);
 }
 
 void TMainForm::CBoxBusChange() {

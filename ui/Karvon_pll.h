@@ -109,6 +109,8 @@ private:
     };
     std::optional<TShownResults> m_shownResults;
 
+    std::vector<std::string> m_busTexts;  // kept from one choice to the next, so its room is reused
+
     TMessageSink& m_messages;
     TCalculatorState& m_state;
     TUserOscStore& m_userOscillators;

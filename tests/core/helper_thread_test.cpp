@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+#include "core/helper_thread.h"
+
+namespace karvon {
+namespace {
+
+// Marks every index it is given, and counts how often each one is marked.
+struct TMarking {
+    std::vector<std::atomic<int>> Marks;
+    std::int32_t FailAt = -1;  // this index throws instead
+
+    explicit TMarking(std::size_t count) : Marks(count) {}
+};
+
+void Mark(void* context, std::int32_t lo, std::int32_t hi) {
+    auto& marking = *static_cast<TMarking*>(context);
+    for (std::int32_t k = lo; k <= hi; ++k) {
+        if (k == marking.FailAt) throw std::runtime_error("failed at " + std::to_string(k));
+        ++marking.Marks[static_cast<std::size_t>(k)];
+    }
+}
+
+void ExpectEachMarkedOnce(const TMarking& marking) {
+    for (std::size_t k = 0; k < marking.Marks.size(); ++k) ASSERT_EQ(marking.Marks[k], 1) << "index " << k;
+}
+
+TEST(HelperJob, WorksEveryHandedRangeOnceAlsoBeyondAFullQueue) {
+    TMarking marking(1000);
+    THelperJob job(Mark, &marking, true);
+    ASSERT_TRUE(job.Shared());
+    for (std::int32_t lo = 0; lo < 1000; lo += 10) job.Hand({lo, lo + 9});  // 100 ranges, the queue holds 64
+    job.Finish();
+    ExpectEachMarkedOnce(marking);
+}
+
+TEST(HelperJob, NotWorthSharingWorksEverythingOnTheCaller) {
+    TMarking marking(50);
+    THelperJob job(Mark, &marking, false);
+    EXPECT_FALSE(job.Shared());
+    job.Hand({0, 24});
+    job.Hand({25, 49});
+    job.Finish();
+    ExpectEachMarkedOnce(marking);
+}
+
+TEST(HelperJob, ASecondJobWhileOneIsOpenRunsOnItsCaller) {
+    TMarking first(100);
+    TMarking second(100);
+    THelperJob open(Mark, &first, true);
+    ASSERT_TRUE(open.Shared());
+    std::thread other([&second] {
+        THelperJob job(Mark, &second, true);
+        EXPECT_FALSE(job.Shared());
+        job.Hand({0, 99});
+        job.Finish();
+    });
+    other.join();
+    open.Hand({0, 99});
+    open.Finish();
+    ExpectEachMarkedOnce(first);
+    ExpectEachMarkedOnce(second);
+}
+
+TEST(HelperJob, FinishPassesOnAFailureOfEitherThreadAfterAllOtherWork) {
+    for (std::int32_t failAt : {5, 995}) {
+        TMarking marking(1000);
+        marking.FailAt = failAt;
+        THelperJob job(Mark, &marking, true);
+        ASSERT_TRUE(job.Shared());
+        for (std::int32_t lo = 0; lo < 1000; lo += 100) job.Hand({lo, lo + 99});
+        EXPECT_THROW(job.Finish(), std::runtime_error) << "failing at " << failAt;
+        // Every other range was still worked, and the helper is free again.
+        for (std::int32_t k = 0; k < 1000; ++k) {
+            if (k / 100 != failAt / 100) {
+                ASSERT_EQ(marking.Marks[static_cast<std::size_t>(k)], 1) << "index " << k;
+            }
+        }
+        THelperJob next(Mark, &marking, true);
+        EXPECT_TRUE(next.Shared());
+    }
+}
+
+TEST(HelperJob, LeavingTheScopeEarlyWaitsForTheHelper) {
+    TMarking marking(100000);
+    {
+        THelperJob job(Mark, &marking, true);
+        for (std::int32_t lo = 0; lo < 100000; lo += 1000) job.Hand({lo, lo + 999});
+    }  // as when an exception leaves the caller: no Finish
+    ExpectEachMarkedOnce(marking);
+    THelperJob next(Mark, &marking, true);
+    EXPECT_TRUE(next.Shared());
+}
+
+}  // namespace
+}  // namespace karvon
