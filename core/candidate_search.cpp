@@ -83,7 +83,7 @@ void AppendPostDivs(TCalculatorState& state, int s, int r, float vco) {
     state.CandidateCount = count;
 }
 
-// REFDV values r with lowest <= r + 1 <= highest, as whole numbers, within 1..RefDvMax + 1.
+// The REFDV values First..Last; none when First > Last.
 struct TDivisorRange {
     int First;
     int Last;
@@ -97,7 +97,7 @@ constexpr double Slack = 1e-6;
 
 TDivisorRange Intersect(TDivisorRange a, TDivisorRange b) { return {std::max(a.First, b.First), std::min(a.Last, b.Last)}; }
 
-// The divisors r + 1 that can bring numerator / (r + 1) within low..high.
+// The REFDV values whose divisor r + 1 can bring numerator / (r + 1) within low..high.
 TDivisorRange DivisorsReaching(double numerator, double low, double high, int refDvMax) {
     const double divisors = static_cast<double>(refDvMax) + 1.0;
     const double lowest = std::clamp(std::ceil(numerator * (1.0 - Slack) / high), 1.0, divisors + 1.0);
