@@ -28,37 +28,28 @@ std::uint64_t SlotBits(const TPllCandidate& slot) {
 
 void SetSlotBits(TPllCandidate& slot, std::uint64_t bits) { std::memcpy(&slot, &bits, sizeof bits); }
 
-// What one pass over slots 0..last finds: the runs, numbered in RunOfSlot and
-// RunStarts (up to one past the last run, which holds last + 1), the longest
-// one, and where each SYNR starts in a stable sort of all slots by SYNR.
-struct TRunCensus {
-    std::int32_t Runs = 1;
-    std::int32_t Longest = 1;
-    std::array<std::int32_t, SynrValues> SynrStarts{};
-};
-
+// Numbers the runs of slots 0..last: RunOfSlot for every slot, and RunStarts
+// up to one past the last run, which holds last + 1. Returns the run count.
 // Written without a branch on the data, as run ends follow no pattern.
-TRunCensus TakeRunCensus(const TPllCandidate* table, std::int32_t last, TRunOrderRoom& room) {
-    TRunCensus census;
+std::int32_t NumberRuns(const TPllCandidate* table, std::int32_t last, TRunOrderRoom& room) {
     std::int32_t* runOfSlot = room.RunOfSlot.get();
     std::int32_t* runStarts = room.RunStarts.get();
+    std::int32_t runs = 1;
     runOfSlot[0] = 0;
     runStarts[0] = 0;
     runStarts[1] = 1;
-    ++census.SynrStarts[table[0].Synr];
-    std::int32_t runStart = 0;
     for (std::int32_t k = 1; k <= last; ++k) {
-        const bool newRun = table[k].BusFreq != table[k - 1].BusFreq;
-        census.Runs += newRun ? 1 : 0;
-        runStart = newRun ? k : runStart;
-        census.Longest = std::max(census.Longest, k - runStart + 1);
-        runOfSlot[k] = census.Runs - 1;
-        runStarts[census.Runs] = k + 1;  // the start of the next run, should one begin at k + 1
-        ++census.SynrStarts[table[k].Synr];
+        runs += table[k].BusFreq != table[k - 1].BusFreq ? 1 : 0;
+        runOfSlot[k] = runs - 1;
+        runStarts[runs] = k + 1;  // the start of the next run, should one begin at k + 1
     }
-    std::int32_t placed = 0;
-    for (std::int32_t& start : census.SynrStarts) placed += std::exchange(start, placed);
-    return census;
+    return runs;
+}
+
+std::int32_t LongestRun(const std::int32_t* runStarts, std::int32_t runs) {
+    std::int32_t longest = 0;
+    for (std::int32_t run = 0; run < runs; ++run) longest = std::max(longest, runStarts[run + 1] - runStarts[run]);
+    return longest;
 }
 
 // Once there are at least as many passes as a run has slots less one, the
@@ -66,8 +57,12 @@ TRunCensus TakeRunCensus(const TPllCandidate* table, std::int32_t last, TRunOrde
 // sorted so at once, by two stable counting sorts: all slots by SYNR into
 // SortedSlots, then back to their runs in that order. Afterwards
 // RunStarts[run] holds the start of the next run.
-void OrderRunsBySynr(TPllCandidate* table, std::int32_t last, std::array<std::int32_t, SynrValues> synrStarts,
-                     TRunOrderRoom& room) {
+void OrderRunsBySynr(TPllCandidate* table, std::int32_t last, TRunOrderRoom& room) {
+    std::array<std::int32_t, SynrValues> synrStarts{};
+    for (std::int32_t k = 0; k <= last; ++k) ++synrStarts[table[k].Synr];
+    std::int32_t placed = 0;
+    for (std::int32_t& start : synrStarts) placed += std::exchange(start, placed);
+
     TPllCandidate* sortedSlots = room.SortedSlots.get();
     std::int32_t* sortedRuns = room.SortedRuns.get();
     const std::int32_t* runOfSlot = room.RunOfSlot.get();
@@ -101,13 +96,12 @@ void BuildBusTable(TCalculatorState& state) {
     TPllCandidate* table = state.CandidateTable.get();
     const std::int32_t last = state.CandidateCount;  // the sorted range is 0..CandidateCount
     TRunOrderRoom& room = state.RunOrderRoom;
-    const TRunCensus census = TakeRunCensus(table, last, room);
-    const std::int32_t runs = census.Runs;
+    const std::int32_t runs = NumberRuns(table, last, room);
 
     // The first slot of every run but the one of slot 0 (the zero slot) becomes an entry.
     const std::int32_t* entryStarts = room.RunStarts.get() + 1;
-    if (census.Longest - 1 <= TieBreakPasses) {
-        OrderRunsBySynr(table, last, census.SynrStarts, room);
+    if (LongestRun(room.RunStarts.get(), runs) - 1 <= TieBreakPasses) {
+        OrderRunsBySynr(table, last, room);
         entryStarts = room.RunStarts.get();
     } else {
         TieBreakByPasses(table, last);
