@@ -65,14 +65,14 @@ std::int32_t LongestRun(const TRunSpan& span) {
 // Once there are at least as many passes as a run has slots less one, the
 // passes leave it in the order of a stable sort by SYNR. Here every run of the
 // span is sorted so at once, by two stable counting sorts: all slots by SYNR
-// into SortedSlots, then back to their runs in that order.
-void OrderRunsBySynr(TPllCandidate* table, TRunSpan& span, TRunOrderRoom& room) {
+// into ScratchSlots, then back to their runs in that order.
+void OrderRunsBySynr(TPllCandidate* table, TRunSpan& span, TWorkRoom& room) {
     std::array<std::int32_t, SynrValues> synrStarts{};
     for (std::int32_t k = span.First; k <= span.Last; ++k) ++synrStarts[table[k].Synr];
     std::int32_t placed = span.First;
     for (std::int32_t& start : synrStarts) placed += std::exchange(start, placed);
 
-    TPllCandidate* sortedSlots = room.SortedSlots.get();
+    TPllCandidate* sortedSlots = room.ScratchSlots.get();
     std::int32_t* sortedRuns = room.SortedRuns.get();
     const std::int32_t* runOfSlot = room.RunOfSlot.get();
     for (std::int32_t k = span.First; k <= span.Last; ++k) {
@@ -102,7 +102,7 @@ void TieBreakByPasses(TPllCandidate* table, const TRunSpan& span) {
 }
 
 // The passes never exchange across runs, so each span is settled on its own.
-void OrderSpan(TPllCandidate* table, TRunSpan& span, TRunOrderRoom& room) {
+void OrderSpan(TPllCandidate* table, TRunSpan& span, TWorkRoom& room) {
     NumberRuns(table, span, room.RunOfSlot.get());
     if (LongestRun(span) - 1 <= TieBreakPasses)
         OrderRunsBySynr(table, span, room);
@@ -121,7 +121,7 @@ constexpr std::int32_t SharedRunSlots = 4096;
 struct TSpanWork {
     TPllCandidate* Table;
     std::array<TRunSpan, 2> Spans;
-    TRunOrderRoom* Room;
+    TWorkRoom* Room;
 };
 
 void OrderSpans(void* context, std::int32_t first, std::int32_t last) {
@@ -142,7 +142,7 @@ std::int32_t MiddleRunStart(const TPllCandidate* table, std::int32_t last) {
 void BuildBusTable(TCalculatorState& state) {
     TPllCandidate* table = state.CandidateTable.get();
     const std::int32_t last = state.CandidateCount;  // the sorted range is 0..CandidateCount
-    TRunOrderRoom& room = state.RunOrderRoom;
+    TWorkRoom& room = state.WorkRoom;
 
     // Two spans split at a run boundary, the second with its run starts after the first's.
     const std::int32_t middle = last + 1 >= SharedRunSlots ? MiddleRunStart(table, last) : last + 1;

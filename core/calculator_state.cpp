@@ -21,11 +21,11 @@ std::unique_ptr<T[], TFreeTable> ZeroTable(std::size_t count) {
 
 void TFreeTable::operator()(void* table) const { std::free(table); }
 
-TRunOrderRoom::TRunOrderRoom()
+TWorkRoom::TWorkRoom()
     : RunOfSlot(ZeroTable<std::int32_t>(TableCapacity)),
       SortedRuns(ZeroTable<std::int32_t>(TableCapacity)),
       RunStarts(ZeroTable<std::int32_t>(TableCapacity + 1)),
-      SortedSlots(ZeroTable<TPllCandidate>(TableCapacity)) {}
+      ScratchSlots(ZeroTable<TPllCandidate>(TableCapacity)) {}
 
 TCalculatorState::TCalculatorState()
     : CandidateTable(ZeroTable<TPllCandidate>(TableCapacity)), BusTable(ZeroTable<TPllCandidate>(TableCapacity)) {}

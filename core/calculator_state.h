@@ -20,13 +20,13 @@ using TIndexTable = std::unique_ptr<std::int32_t[], TFreeTable>;
 
 // Working room of BuildBusTable, allocated with the tables so that a choice
 // allocates nothing. What it holds means nothing between calls.
-struct TRunOrderRoom {
-    TRunOrderRoom();
+struct TWorkRoom {
+    TWorkRoom();
 
     TIndexTable RunOfSlot;   // per slot of CandidateTable
-    TIndexTable SortedRuns;  // per slot of SortedSlots: the run it came from
+    TIndexTable SortedRuns;  // per slot of ScratchSlots: the run it came from
     TIndexTable RunStarts;   // TableCapacity + 1 entries
-    TSlotTable SortedSlots;
+    TSlotTable ScratchSlots;
 };
 
 // The calculator's shared state. The program uses the single instance of
@@ -50,7 +50,7 @@ struct TCalculatorState {
     std::int32_t CandidateCount = 0;
     std::int32_t BusCount = 0;
 
-    TRunOrderRoom RunOrderRoom;
+    TWorkRoom WorkRoom;
 };
 
 // Zeroes the slots the last choice wrote and both counts, which leaves both
