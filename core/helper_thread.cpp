@@ -1,11 +1,33 @@
 #include "helper_thread.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <system_error>
 #include <utility>
 
 namespace karvon {
+
+namespace {
+
+// How long a thread spins for the other before it sleeps.
+constexpr std::chrono::microseconds SpinTime{200};
+
+template <typename TDone>
+void SpinUntil(TDone done) {
+    const auto end = std::chrono::steady_clock::now() + SpinTime;
+    for (;;) {
+        for (int k = 0; k < 64; ++k) {
+            if (done()) return;
+            _mm_pause();
+        }
+        if (std::chrono::steady_clock::now() >= end) return;
+    }
+}
+
+}  // namespace
 
 THelperThread::THelperThread() : Thread([this] { Run(); }) {}
 
@@ -32,6 +54,7 @@ bool THelperThread::Hand(TIndexRange range) {
         std::lock_guard lock(Mutex);
         if (QueuedCount == MaxQueued) return false;
         Queue[static_cast<std::size_t>(QueuedCount++)] = range;
+        WorkQueued = true;
     }
     Changed.notify_all();
     return true;
@@ -44,6 +67,7 @@ bool THelperThread::TakeLargest(TIndexRange& range) {
     });
     range = *largest;
     *largest = Queue[static_cast<std::size_t>(--QueuedCount)];
+    WorkQueued = QueuedCount > 0;
     return true;
 }
 
@@ -60,6 +84,11 @@ std::exception_ptr THelperThread::WorkAndClose() noexcept {
         }
         lock.lock();
     }
+    if (HelperWorking) {
+        lock.unlock();
+        SpinUntil([this] { return !HelperBusy.load(std::memory_order_relaxed); });
+        lock.lock();
+    }
     Changed.wait(lock, [this] { return !HelperWorking; });
     if (!failure) failure = HelperFailure;
     HelperFailure = nullptr;
@@ -70,11 +99,17 @@ std::exception_ptr THelperThread::WorkAndClose() noexcept {
 void THelperThread::Run() {
     std::unique_lock lock(Mutex);
     for (;;) {
+        if (QueuedCount == 0 && !Quit) {
+            lock.unlock();
+            SpinUntil([this] { return WorkQueued.load(std::memory_order_relaxed); });
+            lock.lock();
+        }
         Changed.wait(lock, [this] { return QueuedCount > 0 || Quit; });
         if (Quit) return;
         TIndexRange range;
         TakeLargest(range);
         HelperWorking = true;
+        HelperBusy = true;
         lock.unlock();
         std::exception_ptr failure;
         try {
@@ -85,12 +120,14 @@ void THelperThread::Run() {
         lock.lock();
         if (failure && !HelperFailure) HelperFailure = failure;
         HelperWorking = false;
+        HelperBusy = false;
         Changed.notify_all();
     }
 }
 
 THelperThread* SharedHelperThread() {
     static const std::unique_ptr<THelperThread> helper = []() -> std::unique_ptr<THelperThread> {
+        if (std::thread::hardware_concurrency() < 2) return nullptr;  // one core: a helper would only take turns
         try {
             return std::make_unique<THelperThread>();
         } catch (const std::system_error&) {

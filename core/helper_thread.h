@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -18,7 +19,8 @@ struct TIndexRange {
 // A second thread that shares a job split into disjoint index ranges with
 // its caller, so that a large table uses two cores. Ranges handed over go to a
 // queue that the helper and, once it has handed all, the caller both work
-// off, largest first. The helper sleeps between jobs; one job at a time.
+// off, largest first. Between jobs the helper spins a little, then sleeps;
+// one job at a time.
 class THelperThread {
 public:
     using TRangeWork = void (*)(void* context, std::int32_t lo, std::int32_t hi);
@@ -45,6 +47,11 @@ private:
 
     std::mutex Mutex;
     std::condition_variable Changed;
+    // Read without the mutex while a thread spins before it sleeps: waking
+    // from the condition variable takes longer than the gaps between the
+    // jobs of one choice. Written with the mutex held, with the fields below.
+    std::atomic<bool> WorkQueued = false;
+    std::atomic<bool> HelperBusy = false;
     bool JobOpen = false;
     bool HelperWorking = false;
     bool Quit = false;
@@ -56,7 +63,7 @@ private:
     std::thread Thread;  // last: it starts once everything it uses is there
 };
 
-// The process's one helper, or null where no thread could be started.
+// The process's one helper, or null on a single core or where no thread could be started.
 THelperThread* SharedHelperThread();
 
 // One job on the shared helper, when it is worth sharing and the helper is
