@@ -71,19 +71,20 @@ void StepZeroWholeTables(benchmark::State& run) {
 }
 BENCHMARK(StepZeroWholeTables)->Unit(benchmark::kMicrosecond);
 
-void StepZeroWrittenSlots(benchmark::State& run) {
+// A choice zeroes only the slots the one before left: here a Dorna 1.0000
+// choice after Karvon 50.0000, the most there is to zero after a smaller choice.
+void StepZeroSlotsLeft(benchmark::State& run) {
     auto state = StateAfterKarvon50();
-    const std::int32_t candidates = state->CandidateCount;
-    const std::int32_t entries = state->BusCount;
+    const std::int32_t earlierCandidates = state->CandidateCount;
+    const std::int32_t earlierEntries = state->BusCount;
+    state->CandidateCount = 544;
+    state->BusCount = 449;
     for (auto _ : run) {
-        // Zeroing costs the same whether the slots still hold data or not.
-        state->CandidateCount = candidates;
-        state->BusCount = entries;
-        ZeroWrittenSlots(*state);
+        ZeroSlotsLeftFrom(*state, earlierCandidates, earlierEntries);  // the same cost whether the slots hold data or not
         benchmark::ClobberMemory();
     }
 }
-BENCHMARK(StepZeroWrittenSlots)->Unit(benchmark::kMicrosecond);
+BENCHMARK(StepZeroSlotsLeft)->Unit(benchmark::kMicrosecond);
 
 void StepSearch(benchmark::State& run) {
     auto state = StateAfterKarvon50();

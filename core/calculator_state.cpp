@@ -45,11 +45,21 @@ void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile) {
 }
 
 void ZeroWrittenSlots(TCalculatorState& state) {
-    const std::int32_t candidateSlots = std::min(state.CandidateCount + 1, TableCapacity);
-    std::fill_n(state.CandidateTable.get(), candidateSlots, ZeroSlot);
-    std::fill_n(state.BusTable.get(), state.BusCount, ZeroSlot);
+    const std::int32_t earlierCandidates = state.CandidateCount;
+    const std::int32_t earlierBuses = state.BusCount;
     state.CandidateCount = 0;
     state.BusCount = 0;
+    state.CandidateTable[0] = ZeroSlot;
+    ZeroSlotsLeftFrom(state, earlierCandidates, earlierBuses);
+}
+
+void ZeroSlotsLeftFrom(TCalculatorState& state, std::int32_t earlierCandidates, std::int32_t earlierBuses) {
+    // The earlier choice wrote candidate slots 0..earlierCandidates; this one 0..CandidateCount.
+    const std::int32_t candidateEnd = std::min(earlierCandidates + 1, TableCapacity);
+    if (state.CandidateCount + 1 < candidateEnd)
+        std::fill(state.CandidateTable.get() + state.CandidateCount + 1, state.CandidateTable.get() + candidateEnd, ZeroSlot);
+    if (state.BusCount < earlierBuses)
+        std::fill(state.BusTable.get() + state.BusCount, state.BusTable.get() + earlierBuses, ZeroSlot);
 }
 
 TCalculatorState& CalculatorState() {

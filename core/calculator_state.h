@@ -57,6 +57,12 @@ struct TCalculatorState {
 // tables zero over their whole length without writing all of it.
 void ZeroWrittenSlots(TCalculatorState& state);
 
+// After a choice that followed one with the given counts: zeroes the slots
+// that the earlier one wrote and this one did not write again, candidate
+// slots past CandidateCount and bus slots from BusCount on. Both tables are
+// then as if they had been zeroed whole before this choice.
+void ZeroSlotsLeftFrom(TCalculatorState& state, std::int32_t earlierCandidates, std::int32_t earlierBuses);
+
 // Copies every field but PostDivMax: that stays 31 from start, for both families.
 void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile);
 

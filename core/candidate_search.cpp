@@ -65,7 +65,7 @@ const std::array<float, PostDivValues> DornaDivisors = BusDivisors(mfDorna);
 // Every POSTDIV of one (SYNR, REFDV) pair whose Vco and Ref passed. Each slot
 // is written at CandidateCount and kept only when its bus frequency passes,
 // so a slot that fails is overwritten by the next one or, after the last,
-// written back as a zero slot by the caller.
+// becomes the zero slot that follows the candidates.
 void AppendPostDivs(TCalculatorState& state, int s, int r, float vco) {
     const TFamilyProfile& profile = state.ActiveProfile;
     const std::array<float, PostDivValues>& divisors = profile.Family == mfDorna ? DornaDivisors : KarvonDivisors;
@@ -137,7 +137,6 @@ void SearchGeneral(TCalculatorState& state) {
             AppendPostDivs(state, s, r, vco);
         }
     }
-    state.CandidateTable[state.CandidateCount] = ZeroSlot;
 }
 
 }  // namespace
@@ -148,6 +147,7 @@ void SearchCandidates(TCalculatorState& state, bool peiMode) {
     } else if (state.ActiveProfile.Family == mfDorna) {
         SearchInternalReference(state);
     }
+    state.CandidateTable[state.CandidateCount] = ZeroSlot;  // also where the general search wrote a slot it did not keep
 }
 
 }  // namespace karvon

@@ -20,10 +20,16 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     if (state.ActiveProfile.Family == mfKarvon && (state.Fosc < 4.0f || state.Fosc > 16.0f))
         choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
 
-    ZeroWrittenSlots(state);  // both tables all zero again, as at start
+    // Both tables end as if zeroed whole first: the choice writes its own
+    // slots, and those of the last choice that it leaves are zeroed after.
+    const std::int32_t earlierCandidates = state.CandidateCount;
+    const std::int32_t earlierBuses = state.BusCount;
+    state.CandidateCount = 0;
+    state.BusCount = 0;
     SearchCandidates(state, peiMode);
     SortCandidates(state.CandidateTable.get(), 0, state.CandidateCount);
     BuildBusTable(state);
+    ZeroSlotsLeftFrom(state, earlierCandidates, earlierBuses);
     return choice;
 }
 
