@@ -66,6 +66,8 @@ void CheckBusTable(const TCalculatorState& state) {
     }
     // The slots after the written ones stay zero, which the next choice relies on.
     if (state.BusCount < TableCapacity) Require(state.BusTable[state.BusCount] == ZeroSlot);
+    if (state.CandidateCount + 1 < TableCapacity) Require(state.CandidateTable[state.CandidateCount + 1] == ZeroSlot);
+    Require(state.CandidateTable[0] == ZeroSlot);  // the sort puts the zero slot first
 }
 
 }  // namespace
