@@ -1,6 +1,9 @@
 #include "helper_thread.h"
 
 #include <emmintrin.h>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +28,16 @@ void SpinUntil(TDone done) {
         }
         if (std::chrono::steady_clock::now() >= end) return;
     }
+}
+
+// Cores this process may run on: fewer than the machine has where its
+// affinity is limited, as in a container given one core.
+unsigned UsableCores() {
+#ifdef __linux__
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0) return static_cast<unsigned>(CPU_COUNT(&cores));
+#endif
+    return std::thread::hardware_concurrency();
 }
 
 }  // namespace
@@ -127,7 +140,7 @@ void THelperThread::Run() {
 
 THelperThread* SharedHelperThread() {
     static const std::unique_ptr<THelperThread> helper = []() -> std::unique_ptr<THelperThread> {
-        if (std::thread::hardware_concurrency() < 2) return nullptr;  // one core: a helper would only take turns
+        if (UsableCores() < 2) return nullptr;  // one core: a helper would only take turns with its caller
         try {
             return std::make_unique<THelperThread>();
         } catch (const std::system_error&) {

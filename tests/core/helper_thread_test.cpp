@@ -27,11 +27,19 @@ void Mark(void* context, std::int32_t lo, std::int32_t hi) {
     }
 }
 
+// Where the process may use one core only, there is no helper to share with.
+class HelperJob : public testing::Test {
+protected:
+    void SetUp() override {
+        if (SharedHelperThread() == nullptr) GTEST_SKIP() << "one usable core: no helper thread";
+    }
+};
+
 void ExpectEachMarkedOnce(const TMarking& marking) {
     for (std::size_t k = 0; k < marking.Marks.size(); ++k) ASSERT_EQ(marking.Marks[k], 1) << "index " << k;
 }
 
-TEST(HelperJob, WorksEveryHandedRangeOnceAlsoBeyondAFullQueue) {
+TEST_F(HelperJob, WorksEveryHandedRangeOnceAlsoBeyondAFullQueue) {
     TMarking marking(1000);
     THelperJob job(Mark, &marking, true);
     ASSERT_TRUE(job.Shared());
@@ -40,7 +48,7 @@ TEST(HelperJob, WorksEveryHandedRangeOnceAlsoBeyondAFullQueue) {
     ExpectEachMarkedOnce(marking);
 }
 
-TEST(HelperJob, NotWorthSharingWorksEverythingOnTheCaller) {
+TEST(HelperJobAlone, NotWorthSharingWorksEverythingOnTheCaller) {
     TMarking marking(50);
     THelperJob job(Mark, &marking, false);
     EXPECT_FALSE(job.Shared());
@@ -50,7 +58,7 @@ TEST(HelperJob, NotWorthSharingWorksEverythingOnTheCaller) {
     ExpectEachMarkedOnce(marking);
 }
 
-TEST(HelperJob, ASecondJobWhileOneIsOpenRunsOnItsCaller) {
+TEST_F(HelperJob, ASecondJobWhileOneIsOpenRunsOnItsCaller) {
     TMarking first(100);
     TMarking second(100);
     THelperJob open(Mark, &first, true);
@@ -68,7 +76,7 @@ TEST(HelperJob, ASecondJobWhileOneIsOpenRunsOnItsCaller) {
     ExpectEachMarkedOnce(second);
 }
 
-TEST(HelperJob, FinishPassesOnAFailureOfEitherThreadAfterAllOtherWork) {
+TEST_F(HelperJob, FinishPassesOnAFailureOfEitherThreadAfterAllOtherWork) {
     for (std::int32_t failAt : {5, 995}) {
         TMarking marking(1000);
         marking.FailAt = failAt;
@@ -87,7 +95,7 @@ TEST(HelperJob, FinishPassesOnAFailureOfEitherThreadAfterAllOtherWork) {
     }
 }
 
-TEST(HelperJob, LeavingTheScopeEarlyWaitsForTheHelper) {
+TEST_F(HelperJob, LeavingTheScopeEarlyWaitsForTheHelper) {
     TMarking marking(100000);
     {
         THelperJob job(Mark, &marking, true);
