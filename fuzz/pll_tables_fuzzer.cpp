@@ -2,6 +2,8 @@
 // Byte 0: bit 0 the family (Dorna when set), bit 1 the whole-MHz filter, bit 2
 // choose a list item instead of the raw value; bytes 1-4 the oscillator value,
 // little-endian; byte 5 the list item; the rest fills the user table.
+#include <sched.h>
+
 #include <algorithm>
 #include <bit>
 #include <cstddef>
@@ -71,6 +73,24 @@ void CheckBusTable(const TCalculatorState& state) {
 }
 
 }  // namespace
+
+// The fuzzer's comparison tracing writes tables that all threads share, so a
+// helper thread sharing a choice made every run about five times slower. Held
+// to one core, the process gets no helper; the shared paths have their own
+// tests, also under ThreadSanitizer.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (!CPU_ISSET(cpu, &allowed)) continue;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        break;
+    }
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < HeaderSize) return 0;
