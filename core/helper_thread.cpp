@@ -150,9 +150,6 @@ THelperThread* SharedHelperThread() {
     return helper.get();
 }
 
-}  // namespace karvon
-
-namespace karvon {
 
 THelperJob::THelperJob(THelperThread::TRangeWork work, void* context, bool worthSharing)
     : Work(work), Context(context) {
