@@ -1,12 +1,14 @@
 #!/bin/sh
-# Installs every Debian package the project needs; touches apt only when something is missing.
+# Installs the Debian packages every build needs, plus any package names given as
+# arguments (the extra checks pass their own); touches apt only when something is missing.
 set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config
 qt6-base-dev qt6-qpa-plugins libgl-dev
 libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
 clang libclang-rt-14-dev
-xvfb xauth imagemagick xdotool libx11-dev fonts-wine fonts-dejavu-core fontconfig"
+xvfb xauth imagemagick xdotool libx11-dev fonts-wine fonts-dejavu-core fontconfig
+$*"
 
 missing=""
 for p in $PACKAGES; do
