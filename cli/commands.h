@@ -6,6 +6,10 @@ class App;
 
 namespace karvon::cli {
 
+// The program's name, description, --version and every subcommand: the program
+// parses with it, and the build writes the manual page and completions from it.
+void DefineCommandLine(CLI::App& app);
+
 // Each adds one subcommand whose callback does the work.
 void AddBusesCommand(CLI::App& app);
 void AddOscillatorsCommand(CLI::App& app);

@@ -6,20 +6,16 @@
 #include "core/number_text.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"Karvon and Dorna PLL clock calculator: bus frequencies, register values, flash divider.",
-                 "karvon-calc-cli"};
-    app.require_subcommand(1);
-    karvon::cli::AddBusesCommand(app);
-    karvon::cli::AddOscillatorsCommand(app);
-    karvon::cli::AddTableCommand(app);
-    karvon::cli::AddSettingsCommand(app);
-    karvon::cli::AddFindCommand(app);
+    CLI::App app;
+    karvon::cli::DefineCommandLine(app);
 
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
     } catch (const CLI::CallForAllHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         std::cerr << "error: " << e.what() << '\n';
