@@ -2,14 +2,15 @@
 import { CoreClient } from './core_client.js';
 import { drawChipPicture } from './chip_picture.js';
 import { formatLink, parseLink } from './page_link.js';
+import { PickList } from './pick_list.js';
 import { loadUserOscillators, mergeImported, saveUserOscillators } from './user_oscillators.js';
 
 const $ = (id) => document.getElementById(id);
 const core = new CoreClient(new URL('worker.js', import.meta.url));
 
 const ui = {
-  crystals: $('CBoxCrystals'),
-  bus: $('CBoxBus'),
+  crystals: new PickList($('CBoxCrystals')),
+  bus: new PickList($('CBoxBus')),
   integer: $('IntegerCheckBox'),
   karvon: $('RadioButtonKarvon'),
   dorna: $('RadioButtonDorna'),
@@ -60,12 +61,8 @@ const reportError = (error) => notify(error.message ?? String(error), 'error');
 
 // ---- lists and results ----
 
-function fillList(select, texts) {
-  const options = document.createDocumentFragment();
-  for (const text of texts) options.append(new Option(text));
-  select.replaceChildren(options);
-  select.selectedIndex = -1;  // appended, nothing chosen
-}
+// Appended in order, nothing chosen.
+function fillList(list, texts) { list.setItems(texts); }
 
 function setFdivWarning(on) {
   ui.fdiv.classList.toggle('warning', on);
@@ -111,10 +108,10 @@ async function chooseOscillator() {
   fillList(ui.bus, []);
   setFdivWarning(false);
   emptyResultBoxes();
-  ui.bus.setAttribute('aria-busy', 'true');
+  ui.bus.element.setAttribute('aria-busy', 'true');
   const choice = await core.call('choose', { family: page.family, item: ui.crystals.value });
   if (serial !== page.choiceSerial) return false;
-  ui.bus.removeAttribute('aria-busy');
+  ui.bus.element.removeAttribute('aria-busy');
   if (choice.error) {
     notify(choice.error, 'error');
     return false;
@@ -167,10 +164,10 @@ async function toggleIntegerOnly() {
 }
 
 // Picks an item by its text, as a user would; false when the list lacks it.
-function pick(select, text) {
-  const index = [...select.options].findIndex((option) => option.text === text);
+function pick(list, text) {
+  const index = list.items.indexOf(text);
   if (index < 0) return false;
-  select.selectedIndex = index;
+  list.selectedIndex = index;
   return true;
 }
 
@@ -352,8 +349,10 @@ async function find(event) {
 
 function wire() {
   const guarded = (handler) => (event) => Promise.resolve(handler(event)).catch(reportError);
-  ui.crystals.addEventListener('change', guarded(chooseOscillator));
-  ui.bus.addEventListener('change', guarded(chooseBus));
+  ui.crystals.element.addEventListener('change', guarded(chooseOscillator));
+  ui.bus.element.addEventListener('change', guarded(chooseBus));
+  for (const label of document.querySelectorAll('label[data-for]'))
+    label.addEventListener('click', () => $(label.dataset.for).focus());
   ui.integer.addEventListener('change', guarded(toggleIntegerOnly));
   for (const radio of [ui.karvon, ui.dorna])
     radio.addEventListener('change', guarded(() => radio.checked && switchFamily(radio.value)));
@@ -396,8 +395,8 @@ async function start() {
   $('AboutText').textContent = texts.about;
   wire();
   showUserOscillators();
+  const linked = parseLink(location.hash);  // read before the page writes its own state there
   await showCrystalList();
-  const linked = parseLink(location.hash);
   if (linked) await showResult(linked);
   $('calculator').removeAttribute('aria-busy');
   document.body.dataset.ready = 'true';
