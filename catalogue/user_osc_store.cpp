@@ -95,6 +95,29 @@ void LoadUserOscillators(TUserOscStore& store, const std::filesystem::path& file
     store.LoadedCount = static_cast<int>(records);
 }
 
+TUserOscFileRecords ScanUserOscFile(const std::filesystem::path& file) {
+    TUserOscFileRecords found;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return found;
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return found;
+    }
+    std::array<unsigned char, 1024 * RecordSize> bytes{};
+    for (;;) {
+        const std::size_t records = ReadUpTo(fd, bytes.data(), bytes.size()) / RecordSize;
+        for (std::size_t i = 0; i < records; ++i, ++found.Count) {
+            if (DecodeRecord(bytes.data() + i * RecordSize) > 0.0f) continue;
+            if (found.EndingCount++ == 0) found.ListEnd = found.Count;
+        }
+        if (records * RecordSize < bytes.size()) break;
+    }
+    ::close(fd);
+    if (found.EndingCount == 0) found.ListEnd = found.Count;
+    return found;
+}
+
 TAppendResult AppendUserOscillator(float value, const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666);
     if (fd < 0) return {false, SystemReason(errno)};
