@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "catalogue/crystal_list.h"
+#include "catalogue/new_oscillator.h"
 #include "catalogue/standard_crystals.h"
 #include "catalogue/user_osc_store.h"
 #include "cli/nearest_bus_search.h"
@@ -26,7 +27,6 @@
 #include "core/register_settings.h"
 #include "ui/about_text.h"
 #include "ui/app_title.h"
-#include "web/new_osc_checks.h"
 
 namespace karvon::web {
 
@@ -83,6 +83,16 @@ val SettingsObject(const TRegisterSettings& s) {
     return result;
 }
 
+// The dialog's message for an accepted value.
+constexpr const char* AddedMessage =
+    "New crystal freq. has been added to the end of list.\nRestart the application, please!";
+
+// As the window's error box: a full stop after a message that ends in a letter or digit.
+std::string ErrorBoxText(std::string message) {
+    if (!message.empty() && message.back() > '.') message += '.';
+    return message;
+}
+
 // Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
 std::string PpmText(Extended errorPpm) { return FormatFixed(StoreDouble(errorPpm), 3, "0.000", PageSeparator); }
 
@@ -121,15 +131,25 @@ public:
         }
     }
 
-    // The seven results of a bus list position, its notes and its C fragment.
+    // The seven results of a bus list position and its notes, with the entry's
+    // dividers and bus frequency as numbers.
     val settings(int busIndex) {
-        if (m_oscText.empty() || busIndex < 0 || busIndex >= m_state->BusCount)
-            return ErrorObject("no bus entry " + std::to_string(busIndex) + " in the list shown");
-        const TRegisterSettings settings = ComputeRegisterSettings(*m_state, busIndex);
-        val result = SettingsObject(settings);
-        result.set("fragment", RegisterFragment(m_state->ActiveProfile.Family, m_oscText,
-                                                m_busTexts[static_cast<std::size_t>(busIndex)], settings));
+        if (!Shows(busIndex)) return NoEntry(busIndex);
+        const TPllCandidate entry = m_state->BusTable[busIndex];
+        val result = SettingsObject(ComputeRegisterSettings(*m_state, busIndex));
+        result.set("synr", entry.Synr);
+        result.set("refdv", entry.Refdv);
+        result.set("postdiv", entry.Postdiv);
+        result.set("busFreq", entry.BusFreq);
         return result;
+    }
+
+    // The C fragment of a bus list position.
+    val fragment(int busIndex) {
+        if (!Shows(busIndex)) return NoEntry(busIndex);
+        return val(RegisterFragment(m_state->ActiveProfile.Family, m_oscText,
+                                    m_busTexts[static_cast<std::size_t>(busIndex)],
+                                    ComputeRegisterSettings(*m_state, busIndex)));
     }
 
     // The count bus entries nearest to target (a text in MHz) over the given
@@ -150,6 +170,10 @@ public:
     }
 
 private:
+    bool Shows(int busIndex) const { return !m_oscText.empty() && busIndex >= 0 && busIndex < m_state->BusCount; }
+
+    static val NoEntry(int busIndex) { return ErrorObject("no bus entry " + std::to_string(busIndex) + " in the list shown"); }
+
     void Forget() {
         m_oscText.clear();
         m_busTexts.clear();
@@ -184,29 +208,34 @@ private:
 
 namespace {
 
-// { value, message, added }: the add-oscillator dialog's checks of an edit text
-// against the values held now.
-val CheckNewOscillator(const std::string& editText, const val& heldValues) {
-    const TNewOscVerdict verdict = CheckNewOscillatorText(editText, FloatsOf(heldValues), PageSeparator);
-    val result = val::object();
-    result.set("added", verdict.Added);
-    result.set("value", verdict.Value);
-    result.set("message", verdict.Message);
-    result.set("error", verdict.Error);
-    return result;
-}
-
-// myosc.cfg goes through the desktop program's own reader and writer, on the
-// module's in-memory file system.
+// myosc.cfg, as the browser keeps its bytes, goes through the desktop program's
+// own reader, checks and writer on the module's in-memory file system.
 constexpr const char* ScratchFile = "/myosc.cfg";
 
-val ReadUserOscFile(const std::string& bytes) {
-    {
-        std::ofstream file(ScratchFile, std::ios::binary | std::ios::trunc);
-        file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    }
+void PutScratchFile(const std::string& bytes) {
+    std::ofstream file(ScratchFile, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+val TakeScratchFile() {
+    std::ifstream file(ScratchFile, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    file.close();
+    std::remove(ScratchFile);
+    return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())))
+        .call<val>("slice");
+}
+
+TUserOscStore LoadScratchFile() {
     TUserOscStore store;
     LoadUserOscillators(store, ScratchFile);
+    return store;
+}
+
+// The values a start would load from these bytes: the first 100 whole records.
+val UserOscValues(const std::string& fileBytes) {
+    PutScratchFile(fileBytes);
+    const TUserOscStore store = LoadScratchFile();
     std::remove(ScratchFile);
     val values = val::array();
     for (int slot = 0; slot < store.LoadedCount; ++slot)
@@ -214,19 +243,50 @@ val ReadUserOscFile(const std::string& bytes) {
     return values;
 }
 
-val WriteUserOscFile(const val& values) {
-    std::remove(ScratchFile);
-    for (float value : FloatsOf(values)) {
-        const TAppendResult appended = AppendUserOscillator(value, ScratchFile);
-        if (!appended.Ok) return ErrorObject(appended.Reason);
+// As if the edit's text is written in the add-oscillator dialog and OK pressed:
+// { error } for an unreadable text, else { added, message, file } with the
+// file's bytes afterwards. loadedValues are those the page loaded at its start.
+val AddUserOscillator(const std::string& editText, const val& loadedValues, const std::string& fileBytes) {
+    float value = 0.0f;
+    try {
+        value = StoreFloat(ParseNumberText(editText.empty() ? std::string_view("0") : editText, PageSeparator));
+    } catch (const EConvertError& error) {
+        return ErrorObject(ErrorBoxText(error.what()));
     }
-    std::ifstream file(ScratchFile, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    std::remove(ScratchFile);
-    val result = val::object();
-    result.set("bytes", val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())))
-                            .call<val>("slice"));
-    return result;
+    PutScratchFile(fileBytes);
+    const TNewOscResult result = AddNewOscillator(value, UserStoreOf(loadedValues), ScratchFile);
+    val answer = val::object();
+    answer.set("added", result.Outcome == TNewOscOutcome::Added);
+    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(AddedMessage) : result.Message);
+    answer.set("file", TakeScratchFile());
+    return answer;
+}
+
+// Offers each value of an imported myosc.cfg to the same checks, in file order,
+// against what the file holds by then: { file, added, refused: [{ value, message }] }.
+val ImportUserOscFile(const std::string& fileBytes, const std::string& importedBytes) {
+    PutScratchFile(importedBytes);
+    const TUserOscStore imported = LoadScratchFile();
+    PutScratchFile(fileBytes);
+    int added = 0;
+    val refused = val::array();
+    for (int slot = 0; slot < imported.LoadedCount; ++slot) {
+        const float value = imported.UserOscTable[static_cast<std::size_t>(slot)];
+        const TNewOscResult result = AddNewOscillator(value, LoadScratchFile(), ScratchFile);
+        if (result.Outcome == TNewOscOutcome::Added) {
+            ++added;
+            continue;
+        }
+        val entry = val::object();
+        entry.set("value", value);
+        entry.set("message", result.Message);
+        refused.call<void>("push", entry);
+    }
+    val answer = val::object();
+    answer.set("added", added);
+    answer.set("refused", refused);
+    answer.set("file", TakeScratchFile());
+    return answer;
 }
 
 val Texts() {
@@ -246,10 +306,11 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
         .function("oscillators", &TPageCalculator::oscillators)
         .function("choose", &TPageCalculator::choose)
         .function("settings", &TPageCalculator::settings)
+        .function("fragment", &TPageCalculator::fragment)
         .function("find", &TPageCalculator::find);
-    emscripten::function("checkNewOscillator", &CheckNewOscillator);
-    emscripten::function("readUserOscFile", &ReadUserOscFile);
-    emscripten::function("writeUserOscFile", &WriteUserOscFile);
+    emscripten::function("userOscValues", &UserOscValues);
+    emscripten::function("addUserOscillator", &AddUserOscillator);
+    emscripten::function("importUserOscFile", &ImportUserOscFile);
     emscripten::function("texts", &Texts);
 }
 

@@ -3,7 +3,7 @@ import { CoreClient } from './core_client.js';
 import { drawChipPicture } from './chip_picture.js';
 import { formatLink, parseLink } from './page_link.js';
 import { PickList } from './pick_list.js';
-import { loadUserOscillators, mergeImported, saveUserOscillators } from './user_oscillators.js';
+import { loadUserOscFile, saveUserOscFile } from './user_oscillators.js';
 
 const $ = (id) => document.getElementById(id);
 const core = new CoreClient(new URL('worker.js', import.meta.url));
@@ -29,7 +29,7 @@ const page = {
   integerOnly: true,
   // The list is built from the values held when the page was loaded, as the
   // desktop program lists those of myosc.cfg read at its start.
-  listedUser: loadUserOscillators(),
+  listedUser: [],
   oscItems: [],
   shown: null,       // { osc, bus, fragment } of the results on view
   choiceSerial: 0,   // answers of an older choice are dropped
@@ -233,50 +233,47 @@ async function closeNewOscDialog() {
   if (dialog.returnValue !== 'ok') return;
   const edit = $('NewOscEdit');
   if (edit.value === '') edit.value = '0';
-  const held = loadUserOscillators();
-  const verdict = await core.call('checkNewOscillator', { text: edit.value, held });
-  if (verdict.error) {
-    notify(verdict.error, 'error');
+  const result = await core.call('addUserOscillator', {
+    text: edit.value, loaded: page.listedUser, file: loadUserOscFile(),
+  });
+  if (result.error) {
+    notify(result.error, 'error');
     return;
   }
-  if (verdict.added) saveUserOscillators([...held, verdict.value]);
-  notify(verdict.message);
-  showUserOscillators();
+  if (result.added) saveUserOscFile(result.file);
+  notify(result.message);
+  await showUserOscillators();
 }
 
 // ---- the user's oscillators in and out of myosc.cfg ----
 
-function showUserOscillators() {
-  const held = loadUserOscillators();
+async function showUserOscillators() {
+  const held = await core.call('userOscValues', { file: loadUserOscFile() });
   $('UserOscList').textContent = held.length
-    ? `${held.length} of 100: ${held.map((v) => `${+v.toPrecision(7)} MHz`).join(', ')}`
+    ? `${held.length} of 100 records: ${held.map((v) => `${+v.toPrecision(7)} MHz`).join(', ')}`
     : 'None yet.';
   $('ExportButton').disabled = held.length === 0;
+  return held;
 }
 
 async function importFile(file) {
-  const bytes = new Uint8Array(await file.arrayBuffer());
-  const imported = await core.call('readUserOscFile', { bytes });
-  const { merged, counts } = mergeImported(loadUserOscillators(), imported);
-  saveUserOscillators(merged);
-  const parts = [`${counts.added} added`];
-  if (counts.known) parts.push(`${counts.known} already held`);
-  if (counts.notFrequency) parts.push(`${counts.notFrequency} not above 0 MHz, left out`);
-  if (counts.noRoom) parts.push(`${counts.noRoom} left out: the list holds 100`);
-  notify(`${file.name}: ${imported.length} values read, ${parts.join(', ')}`);
-  page.listedUser = merged;
-  showUserOscillators();
+  const imported = new Uint8Array(await file.arrayBuffer());
+  const result = await core.call('importUserOscFile', { file: loadUserOscFile(), imported });
+  saveUserOscFile(result.file);
+  const lines = [`${file.name}: ${result.added} of ${result.added + result.refused.length} values added`];
+  for (const { value, message } of result.refused) lines.push(`${+value.toPrecision(7)} MHz: ${message}`);
+  notify(lines.join('\n'));
+  // An import is the user's own step, not the dialog's: its values are listed at once.
+  page.listedUser = await showUserOscillators();
   if (!page.integerOnly) {
     clearResults();
     await showCrystalList();
   }
 }
 
-async function exportFile() {
-  const file = await core.call('writeUserOscFile', { values: loadUserOscillators() });
-  if (file.error) throw new Error(file.error);
+function exportFile() {
   const link = document.createElement('a');
-  link.href = URL.createObjectURL(new Blob([file.bytes], { type: 'application/octet-stream' }));
+  link.href = URL.createObjectURL(new Blob([loadUserOscFile()], { type: 'application/octet-stream' }));
   link.download = 'myosc.cfg';
   document.body.append(link);
   link.click();
@@ -394,7 +391,7 @@ async function start() {
   $('aboutCaption').textContent = texts.title;
   $('AboutText').textContent = texts.about;
   wire();
-  showUserOscillators();
+  page.listedUser = await showUserOscillators();
   const linked = parseLink(location.hash);  // read before the page writes its own state there
   await showCrystalList();
   if (linked) await showResult(linked);

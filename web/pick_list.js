@@ -59,6 +59,7 @@ export class PickList {
     if (this.items.length === 0 || this.isOpen()) return;
     this.element.setAttribute('aria-expanded', 'true');
     this.popup.hidden = false;
+    this.typed = '';
     this.popup.style.height = `${Math.min(this.items.length, RowsShown) * RowHeight + 2}px`;
     this.spacer.style.height = `${this.items.length * RowHeight}px`;
     this.moveActive(Math.max(this.chosen, 0), 'centre');
@@ -68,6 +69,7 @@ export class PickList {
     if (!this.isOpen()) return;
     this.element.setAttribute('aria-expanded', 'false');
     this.element.removeAttribute('aria-activedescendant');
+    this.typed = '';
     this.popup.hidden = true;
   }
 

@@ -26,14 +26,14 @@ const ready = KarvonCore().then((core) => {
       result.workerMs = performance.now() - start;
       return result;
     },
-    settings: ({ index }) => shown.settings(index),
+    settings: ({ index }) => ({ ...shown.settings(index), fragment: shown.fragment(index) }),
     find({ family, target, items, count }) {
       search.selectFamily(family);
       return search.find(target, items, count);
     },
-    checkNewOscillator: ({ text, held }) => core.checkNewOscillator(text, held),
-    readUserOscFile: ({ bytes }) => core.readUserOscFile(bytes),
-    writeUserOscFile: ({ values }) => core.writeUserOscFile(values),
+    userOscValues: ({ file }) => core.userOscValues(file),
+    addUserOscillator: ({ text, loaded, file }) => core.addUserOscillator(text, loaded, file),
+    importUserOscFile: ({ file, imported }) => core.importUserOscFile(file, imported),
   };
 });
 

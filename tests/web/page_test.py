@@ -4,12 +4,14 @@ and a screenshot for docs/web.png.
 
 Usage: page_test.py BUILD_DIR [--screenshot PNG] [unittest arguments]
 """
+import base64
 import functools
 import gzip
 import http.server
 import json
 import pathlib
 import shutil
+import struct
 import sys
 import tempfile
 import threading
@@ -214,7 +216,7 @@ class PageTest(unittest.TestCase):
         self.pick_oscillator('1.0000')
         self.assertEqual(self.notices(), [
             '1MHz valid for Dorna Internal Reference (PEI mode) only!\n Use 4-16MHz crystal osc. in PEE mode.'])
-        self.assertEqual(len(self.items('CBoxBus')), 34)  # 544 candidates, SYNR 15 to 31
+        self.assertEqual(len(self.items('CBoxBus')), 449)  # from 544 candidates, SYNR 15 to 31
 
         self.el('RadioButtonKarvon').click()
         WebDriverWait(self.driver, 10).until(lambda d: self.items('CBoxCrystals')[:1] == ['2.0000'])
@@ -267,7 +269,41 @@ class PageTest(unittest.TestCase):
             self.el('NewOscOk').click()
             WebDriverWait(d, 10).until(lambda d: self.notices())
             self.assertEqual(self.notices(), [message], text)
-        self.assertEqual(d.execute_script('return localStorage.getItem("karvon.myosc")'), '[13.100000381469727]')
+        self.assertEqual(self.stored_file(), struct.pack('<f', 13.1))
+
+    def stored_file(self):
+        stored = self.driver.execute_script('return localStorage.getItem("karvon.myosc.cfg")')
+        return base64.b64decode(stored or '')
+
+    def test_myosc_cfg_import_goes_through_the_dialog_checks_and_exports_the_same_records(self):
+        self.open()
+        d = self.driver
+        folder = pathlib.Path(tempfile.mkdtemp(prefix='karvon-web-files-'))
+        try:
+            # 20.5 and 3.3 are new, 12 is standard, 20.5 again is held by then, 60 is out of range;
+            # the torn last record is no value.
+            imported = folder / 'myosc.cfg'
+            imported.write_bytes(struct.pack('<5f', 20.5, 3.3, 12.0, 20.5, 60.0) + b'\x01\x02')
+            self.el('ImportFile').send_keys(str(imported))
+            WebDriverWait(d, 10).until(lambda d: self.notices())
+            self.assertEqual(self.notices(), ['myosc.cfg: 2 of 5 values added\n'
+                                              '12 MHz: Frequency allready exists in the list\n'
+                                              '20.5 MHz: Frequency allready defined\n'
+                                              '60 MHz: Frequency out of range (2..50MHz)'])
+            self.assertEqual(self.stored_file(), struct.pack('<2f', 20.5, 3.3))
+
+            # Imported values are listed at once, after the standard ones, in file order.
+            self.el('IntegerCheckBox').click()
+            WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 364)
+            self.assertEqual(self.items('CBoxCrystals')[-2:], ['20.5000', '3.3000'])
+
+            d.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': str(folder / 'out')})
+            self.el('ExportButton').click()
+            exported = folder / 'out' / 'myosc.cfg'
+            WebDriverWait(d, 10).until(lambda d: exported.exists() and exported.stat().st_size == 8)
+            self.assertEqual(exported.read_bytes(), bytes.fromhex('0000a441 33335340'))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
 
     def test_shared_link_restores_its_state(self):
         self.open('#family=dorna&list=catalogue&osc=8.0000&bus=16.00000')
@@ -351,9 +387,13 @@ class PageTest(unittest.TestCase):
         crystals.send_keys(Keys.ARROW_UP)
         WebDriverWait(self.driver, 30).until(lambda d: len(self.items('CBoxBus')) not in (0, 11607))
         self.assertEqual(self.chosen('CBoxCrystals'), '49.0000')
-        # Tab moves on in the window's order: bus list, then "Add New Osc".
-        crystals.send_keys(Keys.TAB)
-        self.assertEqual(self.driver.switch_to.active_element.get_attribute('id'), 'CBoxBus')
+        # Tab follows the reading order; the result boxes take no focus, and of the
+        # two family buttons only the checked one does.
+        order = []
+        for _ in range(5):
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(self.driver.switch_to.active_element.get_attribute('id'))
+        self.assertEqual(order, ['IntegerCheckBox', 'NewOscButton', 'CBoxBus', 'RadioButtonKarvon', 'BitBtn1'])
 
     def test_phone_width_needs_no_sideways_scrolling(self):
         self.open()
