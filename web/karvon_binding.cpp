@@ -179,11 +179,12 @@ private:
         m_busTexts.clear();
     }
 
-    static val FoundRows(const cli::TNearBusSearch& search, const std::vector<std::string>& items) {
+    val FoundRows(const cli::TNearBusSearch& search, const std::vector<std::string>& items) const {
+        const TMcuFamily family = m_state->ActiveProfile.Family;
         val rows = val::array();
         std::vector<std::string_view> messages;
         for (const cli::TNearBus& row : search.Rows) {
-            val found = SettingsObject(row.Settings);
+            val found = SettingsObject(RegisterSettingsOf(family, search.Fosc[row.OscPosition], row.Entry));
             found.set("osc", items[row.OscPosition]);
             found.set("index", row.BusIndex);
             found.set("bus", BusListText(row.Entry.BusFreq));
