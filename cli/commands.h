@@ -6,15 +6,13 @@ class App;
 
 namespace karvon::cli {
 
-// The program's name, description, --version and every subcommand: the program
-// parses with it, and the build writes the manual page and completions from it.
-void DefineCommandLine(CLI::App& app);
+struct TCommandContext;
 
-// Each adds one subcommand whose callback does the work.
-void AddBusesCommand(CLI::App& app);
-void AddOscillatorsCommand(CLI::App& app);
-void AddTableCommand(CLI::App& app);
-void AddSettingsCommand(CLI::App& app);
-void AddFindCommand(CLI::App& app);
+// Each adds one subcommand whose callback does the work and writes through context.
+void AddBusesCommand(CLI::App& app, TCommandContext& context);
+void AddOscillatorsCommand(CLI::App& app, TCommandContext& context);
+void AddTableCommand(CLI::App& app, TCommandContext& context);
+void AddSettingsCommand(CLI::App& app, TCommandContext& context);
+void AddFindCommand(CLI::App& app, TCommandContext& context);
 
 }  // namespace karvon::cli

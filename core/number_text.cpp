@@ -114,8 +114,11 @@ Extended DivideByPowerOfTen(Extended value, std::int64_t k) {
 std::string FormatFixed(double value, int n, std::string_view pattern, char separator) {
     const double step = RoundingSteps.at(static_cast<std::size_t>(n));
     std::string text = FastFixedText(value, step, n, PatternDecimals(pattern), separator);
-    if (text.empty()) text = WriteFixed(RoundToDecimals(value, n), PatternDecimals(pattern), separator);
-    return text;
+    if (!text.empty()) return text;
+    // No digits can show an infinity or NaN: they are named instead.
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0.0 ? "-INF" : "INF";
+    return WriteFixed(RoundToDecimals(value, n), PatternDecimals(pattern), separator);
 }
 
 std::string FormatFixed(double value, int n, std::string_view pattern) {

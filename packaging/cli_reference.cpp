@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/commands.h"
+#include "cli/command_context.h"
+#include "cli/command_line.h"
 
 namespace {
 
@@ -306,8 +307,9 @@ void WriteFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
     try {
+        karvon::cli::TCommandContext context;
         CLI::App app;
-        karvon::cli::DefineCommandLine(app);
+        karvon::cli::DefineCommands(app, context);
         const std::vector<std::string> args(argv + 1, argv + argc);
         if (args.size() == 3 && args[0] == "man") {
             // The template holds the hand-written sections and the line that marks where the options and commands go.

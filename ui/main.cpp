@@ -82,6 +82,8 @@ int main(int argc, char* argv[]) {
         return 2;
     }
     if (dataHome) EnterDataHome();
+    // Lets the desktop match the window to its entry, for the taskbar's name and icon.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(karvon::ApplicationId));
     karvon::TMessageBoxSink messages;
     karvon::RunReportingErrors(messages, [&] { karvon::RunProgram(application, messages); });
     // The calculator ends with 0 whatever happened.
