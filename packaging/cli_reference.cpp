@@ -214,13 +214,14 @@ std::string BashCompletion(CLI::App& app) {
 
 // --- zsh ---
 
-// Text inside an _arguments spec's brackets or a _describe item.
+// Text inside an _arguments spec's brackets or a _describe item's description,
+// where a colon needs no quoting.
 std::string ZshText(const std::string& text) {
     std::string out;
     for (char c : text) {
         if (c == '\'')
             out += "'\\''";
-        else if (c == '[' || c == ']' || c == ':' || c == '\\')
+        else if (c == '[' || c == ']' || c == '\\')
             out += std::string("\\") + c;
         else
             out += c;
