@@ -28,6 +28,7 @@ trap 'rm -rf "$work"' EXIT
         done
     done
 ) >"$work/native.tsv"
+node --test tests/web/page_link_test.mjs
 node --no-experimental-fetch tests/web/core_check.mjs build-web "$work/native.tsv" "$work/wasm.tsv"
 
 /usr/bin/python3 tests/web/page_test.py build-web --screenshot "${KARVON_WEB_SCREENSHOT:-$work/web.png}"

@@ -51,10 +51,14 @@ QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const char* caption, 
     return Place(new QGroupBox(QString::fromLatin1(caption), parent), name, geometry);
 }
 
-QComboBox* MakePickList(QWidget* parent, const char* name, QRect geometry, QStyle* dropDownStyle) {
+QComboBox* MakePickList(QWidget* parent, const char* name, QRect geometry) {
     auto* list = Place(new QComboBox(parent), name, geometry);
     list->setEditable(false);
     list->setInsertPolicy(QComboBox::InsertAtBottom);
+    // Over the application's own style, not the desktop's, which a bare proxy would take;
+    // the list owns it, so that it outlives the list's own clean-up.
+    auto* dropDownStyle = new TDropDownStyle(QApplication::style()->name());
+    dropDownStyle->setParent(list);
     list->setStyle(dropDownStyle);
     list->setMaxVisibleItems(DropDownRows);
     // The pop-up was made under Fusion's hint, which turns its scroll bar off.
@@ -123,11 +127,8 @@ void TMainForm::CreateControls() {
     Label8 = MakeLabel(GroupBox1, "Label8", "hex", {106, 24, 18, 13});
     Label9 = MakeLabel(GroupBox1, "Label9", "hex", {106, 63, 18, 13});
     Label10 = MakeLabel(GroupBox1, "Label10", "hex", {106, 105, 18, 13});
-    // Over the application's own style, not the desktop's, which a bare proxy would take.
-    auto* dropDownStyle = new TDropDownStyle(QApplication::style()->name());
-    dropDownStyle->setParent(this);
-    CBoxCrystals = MakePickList(this, "CBoxCrystals", {77, 24, 82, 21}, dropDownStyle);
-    CBoxBus = MakePickList(this, "CBoxBus", {75, 110, 84, 21}, dropDownStyle);
+    CBoxCrystals = MakePickList(this, "CBoxCrystals", {77, 24, 82, 21});
+    CBoxBus = MakePickList(this, "CBoxBus", {75, 110, 84, 21});
     SynEdit = MakeResultBox(this, "SynEdit", {261, 29, 41, 21});
     RefEdit = MakeResultBox(this, "RefEdit", {261, 68, 41, 21});
     PostEdit = MakeResultBox(this, "PostEdit", {261, 110, 41, 21});
