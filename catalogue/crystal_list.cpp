@@ -11,7 +11,7 @@ namespace {
 // Dorna's 1 MHz internal reference, offered below the family's oscillator range.
 constexpr float DornaInternalReference = 1.0f;
 
-std::string ItemText(double value, char separator) { return FormatFixed(value, 5, "0.0000", separator); }
+std::string ItemText(double value, char separator) { return FormatFixed(value, OscillatorItemFormat, separator); }
 
 bool InOscRange(const TFamilyProfile& profile, float value) {
     return profile.OscMin <= value && value <= profile.OscMax;

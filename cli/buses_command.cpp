@@ -4,7 +4,7 @@
 
 #include "cli_support.h"
 #include "commands.h"
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/oscillator_choice.h"
 #include "output_table.h"
 

@@ -25,12 +25,12 @@ TMcuFamily FamilyFromName(const std::string& name) {
 }
 
 void SelectFamily(TCalculatorState& state, TMcuFamily family) {
-    InstallProfile(state, family == mfDorna ? DornaProfile : KarvonProfile);
+    InstallProfile(state, ProfileOf(family));
 }
 
 std::string OscillatorItemText(const std::string& text) {
     const float value = StoreFloat(ParseNumberText(text, '.'));
-    return FormatFixed(value, 5, "0.0000", '.');
+    return FormatFixed(value, OscillatorItemFormat, '.');
 }
 
 void PrintNote(std::string_view message) {

@@ -12,7 +12,7 @@
 #include "catalogue/user_osc_store.h"
 #include "cli_support.h"
 #include "commands.h"
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/extended.h"
 #include "core/number_text.h"
 #include "nearest_bus_search.h"

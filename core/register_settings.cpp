@@ -27,15 +27,14 @@ std::uint8_t RefRangeBits(float fref) {
     return 0x00;
 }
 
-std::string ResultText(double value) { return FormatFixed(value, 2, "0.00"); }
+std::string ResultText(double value) { return FormatFixed(value, ResultFormat); }
 
 }  // namespace
 
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
     // The window only offers indices of the bus list; anything else would read a stale or foreign slot.
     if (busIndex < 0 || busIndex >= state.BusCount)
-        throw std::out_of_range("bus index " + std::to_string(busIndex) + " outside the bus list of " +
-                                std::to_string(state.BusCount) + " entries");
+        throw std::out_of_range(BusIndexOutsideMessage(busIndex, state.BusCount));
     const TPllCandidate entry = state.BusTable[busIndex];
 
     // Same expression, in the same order, as the search's VCO frequency.
@@ -62,8 +61,7 @@ TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t 
         settings.FdivText = "N/A";
         return settings;
     }
-    const TFlashDivider fdiv =
-        state.ActiveProfile.Family == mfDorna ? FlashDividerFromBus(entry.BusFreq) : FlashDividerFromOsc(state.Fosc);
+    const TFlashDivider fdiv = FlashDividerOf(state.ActiveProfile.Family, state.Fosc, entry.BusFreq);
     state.FdivValue = fdiv.Value;
     settings.FdivText = HexByteText(state.FdivValue);
     if (fdiv.Warning) {
