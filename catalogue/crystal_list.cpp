@@ -8,9 +8,6 @@ namespace karvon {
 
 namespace {
 
-// Dorna's 1 MHz internal reference, offered below the family's oscillator range.
-constexpr float DornaInternalReference = 1.0f;
-
 std::string ItemText(double value, char separator) { return FormatFixed(value, OscillatorItemFormat, separator); }
 
 bool InOscRange(const TFamilyProfile& profile, float value) {

@@ -26,6 +26,18 @@ struct TAppendResult {
     std::string Reason;  // the system's reason when not Ok
 };
 
+// What myosc.cfg holds now, records appended in this run included. The list
+// ends at the first record that is not greater than zero (0, negative, NaN).
+struct TUserOscFileRecords {
+    std::size_t Count = 0;          // whole records
+    std::size_t ListEnd = 0;        // index of the first record that ends the list; Count when none does
+    std::size_t EndingCount = 0;    // records that are not greater than zero
+};
+
+// Reads the whole of a regular file. A missing file, or one that is not a
+// regular file (whose contents the next start cannot be sure to read alike), holds no records.
+TUserOscFileRecords ScanUserOscFile(const std::filesystem::path& file = UserOscFileName);
+
 // Appends one 4-byte little-endian record; never leaves a partial record of its own.
 TAppendResult AppendUserOscillator(float value, const std::filesystem::path& file = UserOscFileName);
 

@@ -1,11 +1,10 @@
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 
 #include "cli_support.h"
+#include "command_context.h"
 #include "commands.h"
-#include "core/bus_list_text.h"
-#include "core/oscillator_choice.h"
+#include "entry_columns.h"
 #include "output_table.h"
 
 namespace karvon::cli {
@@ -18,30 +17,32 @@ struct TBusesOptions {
     std::string Format = "text";
 };
 
-void RunBuses(const TBusesOptions& options) {
-    auto state = std::make_unique<TCalculatorState>();
-    SelectFamily(*state, FamilyFromName(options.Family));
-    const TOscillatorChoice choice = ChooseOscillator(*state, OscillatorItemText(options.Osc));
-    PrintNotes(choice.Messages());
+void RunBuses(const TBusesOptions& options, TCommandContext& context) {
+    const TMcuFamily family = FamilyFromName(options.Family);
+    const std::string oscText = OscillatorItemText("--osc", options.Osc);
+    std::ostream& out = context.Begin();
+    const auto state = ChosenOscillator(family, oscText);
 
-    TOutputTable table{{"index", "bus", "bits", "synr", "refdv", "postdiv"}, {}};
-    for (std::int32_t k = 0; k < state->BusCount; ++k) {
-        const TPllCandidate& entry = state->BusTable[k];
-        table.Rows.push_back({std::int64_t{k}, BusListText(entry.BusFreq), FloatBitsText(entry.BusFreq),
-                              std::int64_t{entry.Synr}, std::int64_t{entry.Refdv}, std::int64_t{entry.Postdiv}});
-    }
-    WriteTable(std::cout, table, OutputFormatFromName(options.Format));
+    const TEntryColumns columns = Join({IndexColumns(), BusColumns(), DividerColumns()});
+    WriteTable(out,
+               EntryTable(columns, static_cast<std::size_t>(state->BusCount),
+                          [&](std::size_t k, TEntryRow& row) {
+                              row.Index = static_cast<std::int32_t>(k);
+                              row.Entry = state->BusTable[row.Index];
+                          }),
+               OutputFormatFromName(options.Format));
 }
 
 }  // namespace
 
-void AddBusesCommand(CLI::App& app) {
+void AddBusesCommand(CLI::App& app, TCommandContext& context) {
     auto options = std::make_shared<TBusesOptions>();
     CLI::App* command = app.add_subcommand("buses", "List the distinct bus frequencies of one oscillator, as the window does");
     AddFamilyOption(*command, options->Family);
-    command->add_option("--osc", options->Osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")->required();
+    AddOscOption(*command, options->Osc);
     AddFormatOption(*command, options->Format);
-    command->callback([options] { RunBuses(*options); });
+    AddOutputOptions(*command, context);
+    command->callback([options, &context] { RunBuses(*options, context); });
 }
 
 }  // namespace karvon::cli

@@ -1,24 +1,50 @@
 #include "cli_support.h"
 
 #include <CLI/CLI.hpp>
-#include <bit>
-#include <cstdint>
+#include <algorithm>
+#include <cmath>
 #include <iostream>
 
-#include "core/extended.h"
+#include "catalogue/crystal_list.h"
 #include "core/number_text.h"
+#include "core/oscillator_choice.h"
 
 namespace karvon::cli {
 
+namespace {
+
+bool notesShown = true;
+
+// Dorna's calculation gives no note of its own outside 4 to 16 MHz; this says
+// what the internal reference message says of the crystal range.
+constexpr std::string_view DornaRangeNote =
+    "Dorna: use a 4-16MHz crystal osc. in PEE mode, or the 1MHz Internal Reference in PEI mode.";
+
+// The lowest and highest oscillator any list of the window offers, beside Dorna's internal reference.
+float LowestListedOscillator() { return std::min(KarvonProfile.OscMin, DornaProfile.OscMin); }
+float HighestListedOscillator() { return std::max(KarvonProfile.OscMax, DornaProfile.OscMax); }
+
+bool ListableOscillator(float value) {
+    return value == DornaInternalReference ||
+           (LowestListedOscillator() <= value && value <= HighestListedOscillator());
+}
+
+}  // namespace
+
+std::string LowerCase(std::string_view text) {
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return lower;
+}
+
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family) {
-    return command.add_option("--family", family, "MCU family: karvon (Lumara, Tolvi) or dorna (Quessa)")
+    return command.add_option("--family", family, "MCU family: karvon (Lumara, Tolvi) or dorna (Quessa), any case")
         ->required()
         ->check(CLI::IsMember({"karvon", "dorna"}, CLI::ignore_case));
 }
 
 TMcuFamily FamilyFromName(const std::string& name) {
-    std::string lower;
-    for (char c : name) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    const std::string lower = LowerCase(name);
     if (lower == "karvon") return mfKarvon;
     if (lower == "dorna") return mfDorna;
     throw TCliError("unknown family '" + name + "' (use karvon or dorna)", UsageExitCode);
@@ -28,28 +54,72 @@ void SelectFamily(TCalculatorState& state, TMcuFamily family) {
     InstallProfile(state, ProfileOf(family));
 }
 
-std::string OscillatorItemText(const std::string& text) {
-    const float value = StoreFloat(ParseNumberText(text, '.'));
-    return FormatFixed(value, OscillatorItemFormat, '.');
+Extended OptionNumber(std::string_view option, const std::string& text) {
+    try {
+        return ParseNumberText(text, '.');
+    } catch (const EConvertError&) {
+        throw TCliError(std::string(option) + ": '" + text + "' is not a number", UsageExitCode);
+    }
 }
 
+std::string MegahertzText(float value) {
+    std::string text = FormatFixed(value, 5, "0.00000", '.');
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+}
+
+std::string OscillatorItemText(std::string_view option, const std::string& text) {
+    const float value = StoreFloat(OptionNumber(option, text));
+    // The item text rounds to four decimals; the value read back from it is the one used.
+    const std::string item = std::isfinite(value) ? FormatFixed(value, OscillatorItemFormat, '.') : std::string();
+    if (item.empty() || !ListableOscillator(StoreFloat(ParseNumberText(item, '.'))))
+        throw TCliError(std::string(option) + ": " + text + " MHz is in no oscillator list (" +
+                            MegahertzText(DornaInternalReference) + " MHz, or " +
+                            MegahertzText(LowestListedOscillator()) + " to " +
+                            MegahertzText(HighestListedOscillator()) + " MHz)",
+                        UsageExitCode);
+    return item;
+}
+
+CLI::Option* AddOscOption(CLI::App& command, std::string& osc) {
+    return command.add_option("--osc", osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")->required();
+}
+
+std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std::string& oscItem) {
+    auto state = std::make_unique<TCalculatorState>();
+    SelectFamily(*state, family);
+    const TOscillatorChoice choice = ChooseOscillator(*state, oscItem);
+    PrintNotes(choice.Messages());
+    if (const auto note = FamilyRangeNote(family, state->Fosc); !note.empty()) PrintNote(note);
+    return state;
+}
+
+std::string_view FamilyRangeNote(TMcuFamily family, float fosc) {
+    const bool outside = fosc != DornaInternalReference && (fosc < DornaProfile.OscMin || fosc > DornaProfile.OscMax);
+    return family == mfDorna && outside ? DornaRangeNote : std::string_view();
+}
+
+void SetNotesShown(bool shown) { notesShown = shown; }
+
 void PrintNote(std::string_view message) {
-    std::string line(message);
-    for (char& c : line)
-        if (c == '\n') c = ' ';
+    if (!notesShown) return;
+    constexpr std::string_view Marker = "NOTE:";
+    if (message.starts_with(Marker)) message.remove_prefix(Marker.size());
+    std::string line;
+    for (char c : message) {
+        const bool blank = c == '\n' || c == ' ';
+        if (!blank)
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    if (!line.empty() && line.back() == ' ') line.pop_back();
     std::cerr << "note: " << line << '\n';
 }
 
 void PrintNotes(std::span<const std::string_view> messages) {
     for (std::string_view message : messages) PrintNote(message);
-}
-
-std::string FloatBitsText(float value) {
-    static constexpr char Digits[] = "0123456789ABCDEF";
-    const auto bits = std::bit_cast<std::uint32_t>(value);
-    std::string text(8, '0');
-    for (int i = 0; i < 8; ++i) text[static_cast<std::size_t>(i)] = Digits[(bits >> (28 - 4 * i)) & 0xF];
-    return text;
 }
 
 }  // namespace karvon::cli

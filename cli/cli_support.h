@@ -1,11 +1,13 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "core/calculator_state.h"
+#include "core/extended.h"
 
 namespace CLI {
 class App;
@@ -21,22 +23,42 @@ public:
     int ExitCode;
 };
 
+inline constexpr int NoMatchExitCode = 1;
 inline constexpr int UsageExitCode = 2;
 
-// --family karvon|dorna, required.
+// ASCII letters in lower case, for names the user may type in any case.
+std::string LowerCase(std::string_view text);
+
+// --family karvon|dorna, required, in any case.
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family);
 TMcuFamily FamilyFromName(const std::string& name);
 void SelectFamily(TCalculatorState& state, TMcuFamily family);
 
+// The number an option's text gives; an unreadable text is a usage error naming the option.
+Extended OptionNumber(std::string_view option, const std::string& text);
+
+// A frequency in MHz as short as it reads: 0.5, 16, 14.3182.
+std::string MegahertzText(float value);
+
 // An oscillator text as the list would show it: read with ".", stored as a
 // 32-bit float and written with four decimals, exactly as the user's pick.
-std::string OscillatorItemText(const std::string& text);
+// A value that no oscillator list of the window could hold is a usage error.
+std::string OscillatorItemText(std::string_view option, const std::string& text);
 
-// Each message as one "note: " line on standard error, line breaks folded into blanks.
+// --osc MHZ, required.
+CLI::Option* AddOscOption(CLI::App& command, std::string& osc);
+
+// A state of the family with the oscillator item chosen, its notes printed.
+std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std::string& oscItem);
+
+// The family's note for an oscillator outside its recommended range, where
+// the calculation itself gives none; empty otherwise.
+std::string_view FamilyRangeNote(TMcuFamily family, float fosc);
+
+// Each message as one "note: " line on standard error, unless notes are off.
+// Its lines are joined by single blanks and a leading "NOTE:" is dropped.
+void SetNotesShown(bool shown);
 void PrintNotes(std::span<const std::string_view> messages);
 void PrintNote(std::string_view message);
-
-// The 8 upper-case hexadecimal digits of a float's bits.
-std::string FloatBitsText(float value);
 
 }  // namespace karvon::cli

@@ -6,11 +6,13 @@ class App;
 
 namespace karvon::cli {
 
-// Each adds one subcommand whose callback does the work.
-void AddBusesCommand(CLI::App& app);
-void AddOscillatorsCommand(CLI::App& app);
-void AddTableCommand(CLI::App& app);
-void AddSettingsCommand(CLI::App& app);
-void AddFindCommand(CLI::App& app);
+struct TCommandContext;
+
+// Each adds one subcommand whose callback does the work and writes through context.
+void AddBusesCommand(CLI::App& app, TCommandContext& context);
+void AddOscillatorsCommand(CLI::App& app, TCommandContext& context);
+void AddTableCommand(CLI::App& app, TCommandContext& context);
+void AddSettingsCommand(CLI::App& app, TCommandContext& context);
+void AddFindCommand(CLI::App& app, TCommandContext& context);
 
 }  // namespace karvon::cli

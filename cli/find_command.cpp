@@ -1,7 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cmath>
-#include <iostream>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -11,10 +10,12 @@
 #include "catalogue/crystal_list.h"
 #include "catalogue/user_osc_store.h"
 #include "cli_support.h"
+#include "command_context.h"
 #include "commands.h"
 #include "core/bus_list_text.h"
 #include "core/extended.h"
-#include "core/number_text.h"
+#include "core/register_settings.h"
+#include "entry_columns.h"
 #include "nearest_bus_search.h"
 #include "output_table.h"
 
@@ -22,7 +23,8 @@ namespace karvon::cli {
 
 namespace {
 
-constexpr int NoMatchExitCode = 1;
+// The --count word that asks for every entry.
+constexpr std::string_view EveryRow = "all";
 
 struct TFindOptions {
     std::string Family;
@@ -30,14 +32,14 @@ struct TFindOptions {
     std::optional<std::string> Osc;
     bool Catalogue = false;
     std::optional<std::string> Tolerance;
-    int Count = 10;
+    std::string Count = "10";
     std::string Format = "text";
 };
 
 // The oscillator items to sweep, in list order. An item text listed twice (the
 // catalogue has one) would only repeat the rows of its first listing, so it is swept once.
 std::vector<std::string> OscillatorItems(TCalculatorState& state, const TFindOptions& options) {
-    if (options.Osc) return {OscillatorItemText(*options.Osc)};
+    if (options.Osc) return {OscillatorItemText("--osc", *options.Osc)};
     state.IntegerOscOnly = options.Catalogue ? 0 : 1;
     TUserOscStore user;
     if (options.Catalogue) LoadUserOscillators(user);
@@ -47,23 +49,28 @@ std::vector<std::string> OscillatorItems(TCalculatorState& state, const TFindOpt
     return items;
 }
 
-Extended PositiveTarget(const std::string& text) {
-    const Extended target = ParseNumberText(text, '.');
-    if (!(target > 0.0L) || !std::isfinite(target))
-        throw TCliError("target " + text + " MHz is not a frequency above 0", UsageExitCode);
+// A target outside the family's bus range has no entry that could come near it.
+Extended TargetWithinBusRange(const std::string& text, const TFamilyProfile& profile) {
+    const Extended target = OptionNumber("--target", text);
+    if (!(target >= Widen(profile.BusMin) && target <= Widen(profile.BusMax)))
+        throw TCliError("--target: " + text + " MHz is outside the " + FamilyName(profile.Family) + " bus range, " +
+                            MegahertzText(profile.BusMin) + " to " + MegahertzText(profile.BusMax) + " MHz",
+                        UsageExitCode);
     return target;
 }
 
 // Without --tolerance every error is accepted.
 Extended ToleranceOf(const TFindOptions& options) {
     if (!options.Tolerance) return std::numeric_limits<Extended>::infinity();
-    const Extended tolerance = ParseNumberText(*options.Tolerance, '.');
-    if (!(tolerance >= 0.0L)) throw TCliError("tolerance " + *options.Tolerance + " ppm is negative", UsageExitCode);
+    const Extended tolerance = OptionNumber("--tolerance", *options.Tolerance);
+    if (!(tolerance >= Widen(0.0))) throw TCliError("tolerance " + *options.Tolerance + " ppm is negative", UsageExitCode);
     return tolerance;
 }
 
-// Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
-std::string PpmText(Extended errorPpm) { return FormatFixed(StoreDouble(errorPpm), 3, "0.000", '.'); }
+std::size_t CountOf(const TFindOptions& options) {
+    if (options.Count == EveryRow) return std::numeric_limits<std::size_t>::max();
+    return static_cast<std::size_t>(std::stoll(options.Count));
+}
 
 // The rows lie nearest first, so those within the tolerance are a leading run.
 void DropRowsOutside(std::vector<TNearBus>& rows, Extended tolerance, const TFindOptions& options,
@@ -83,57 +90,59 @@ void DropRowsOutside(std::vector<TNearBus>& rows, Extended tolerance, const TFin
 
 // Each advisory message once, for the oscillators of the rows shown only: a sweep
 // chooses hundreds of oscillators and most of their messages concern no row.
-void PrintNotesOfRows(const TNearBusSearch& search) {
+void PrintNotesOfRows(const TNearBusSearch& search, TMcuFamily family) {
     std::vector<std::string_view> printed;
-    for (const TNearBus& row : search.Rows)
-        for (std::string_view message : search.Choices[row.OscPosition].Messages())
-            if (std::find(printed.begin(), printed.end(), message) == printed.end()) {
-                printed.push_back(message);
-                PrintNote(message);
-            }
-}
-
-TOutputTable RowsTable(const std::vector<TNearBus>& rows, const std::vector<std::string>& items) {
-    TOutputTable table{{"osc", "index", "bus", "bits", "ppm", "synr", "refdv", "postdiv", "SYNR", "REFDV", "POSTDIV",
-                        "VCO", "REFCLK", "LOCK", "FDIV", "warning"},
-                       {}};
-    for (const TNearBus& row : rows) {
-        const TRegisterSettings& s = row.Settings;
-        table.Rows.push_back({items[row.OscPosition], std::int64_t{row.BusIndex}, BusListText(row.Entry.BusFreq),
-                              FloatBitsText(row.Entry.BusFreq), PpmText(row.ErrorPpm), std::int64_t{row.Entry.Synr},
-                              std::int64_t{row.Entry.Refdv}, std::int64_t{row.Entry.Postdiv}, s.SynText, s.RefText,
-                              s.PostText, s.FvcoText, s.FrefText, s.LockTimeText, s.FdivText, s.FlashClockText});
+    auto printOnce = [&](std::string_view message) {
+        if (message.empty() || std::find(printed.begin(), printed.end(), message) != printed.end()) return;
+        printed.push_back(message);
+        PrintNote(message);
+    };
+    for (const TNearBus& row : search.Rows) {
+        for (std::string_view message : search.Choices[row.OscPosition].Messages()) printOnce(message);
+        printOnce(FamilyRangeNote(family, search.Fosc[row.OscPosition]));
     }
-    return table;
 }
 
-void RunFind(const TFindOptions& options) {
-    const Extended target = PositiveTarget(options.Target);
-    const Extended tolerance = ToleranceOf(options);
-    const TOutputFormat format = OutputFormatFromName(options.Format);
-
+void RunFind(const TFindOptions& options, TCommandContext& context) {
+    const TMcuFamily family = FamilyFromName(options.Family);
     // One state for the whole sweep: its two tables take 8 MB.
     auto state = std::make_unique<TCalculatorState>();
-    SelectFamily(*state, FamilyFromName(options.Family));
+    SelectFamily(*state, family);
+    const Extended target = TargetWithinBusRange(options.Target, state->ActiveProfile);
+    const Extended tolerance = ToleranceOf(options);
+    const TOutputFormat format = OutputFormatFromName(options.Format);
     const std::vector<std::string> items = OscillatorItems(*state, options);
-    TNearBusSearch search = FindNearestBuses(*state, items, target, static_cast<std::size_t>(options.Count));
+    std::ostream& out = context.Begin();
 
+    TNearBusSearch search = FindNearestBuses(*state, items, target, CountOf(options));
     if (search.Rows.empty())
         throw TCliError("the oscillators searched give no bus frequency at all", NoMatchExitCode);
     DropRowsOutside(search.Rows, tolerance, options, items);
+    PrintNotesOfRows(search, family);
 
-    PrintNotesOfRows(search);
-    WriteTable(std::cout, RowsTable(search.Rows, items), format);
+    const TEntryColumns columns = Join({OscColumns(), IndexColumns(), BusColumns(), PpmColumns(), DividerColumns(),
+                                        RegisterColumns(), WarningColumns()});
+    TRegisterSettings settings;
+    WriteTable(out,
+               EntryTable(columns, search.Rows.size(),
+                          [&](std::size_t r, TEntryRow& row) {
+                              const TNearBus& near = search.Rows[r];
+                              settings = RegisterSettingsOf(family, search.Fosc[near.OscPosition], near.Entry);
+                              row = {near.BusIndex, near.Entry, &settings, items[near.OscPosition], near.ErrorPpm};
+                          }),
+               format);
 }
 
 }  // namespace
 
-void AddFindCommand(CLI::App& app) {
+void AddFindCommand(CLI::App& app, TCommandContext& context) {
     auto options = std::make_shared<TFindOptions>();
     CLI::App* command = app.add_subcommand(
         "find", "The bus frequencies nearest to a target, over one oscillator or a whole oscillator list");
     AddFamilyOption(*command, options->Family);
-    command->add_option("--target", options->Target, "wanted bus frequency in MHz, e.g. 24 or 33.333")->required();
+    command->add_option("--target", options->Target,
+                        "wanted bus frequency in MHz, within the family's bus range, e.g. 24 or 33.333")
+        ->required();
     CLI::Option* osc = command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz");
     CLI::Option* catalogue = command->add_flag(
         "--catalogue", options->Catalogue,
@@ -141,9 +150,12 @@ void AddFindCommand(CLI::App& app) {
     osc->excludes(catalogue);
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm; exit code 1 when no bus frequency is within it");
-    command->add_option("--count", options->Count, "most rows to show")->check(CLI::Range(1, std::numeric_limits<int>::max()))->capture_default_str();
+    command->add_option("--count", options->Count, "most rows to show, or all for every entry")
+        ->check(CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)}))
+        ->capture_default_str();
     AddFormatOption(*command, options->Format);
-    command->callback([options] { RunFind(*options); });
+    AddOutputOptions(*command, context);
+    command->callback([options, &context] { RunFind(*options, context); });
 }
 
 }  // namespace karvon::cli

@@ -1,35 +1,3 @@
-#include <CLI/CLI.hpp>
-#include <iostream>
+#include "command_line.h"
 
-#include "cli_support.h"
-#include "commands.h"
-#include "core/number_text.h"
-
-int main(int argc, char** argv) {
-    CLI::App app{"Karvon and Dorna PLL clock calculator: bus frequencies, register values, flash divider.",
-                 "karvon-calc-cli"};
-    app.require_subcommand(1);
-    karvon::cli::AddBusesCommand(app);
-    karvon::cli::AddOscillatorsCommand(app);
-    karvon::cli::AddTableCommand(app);
-    karvon::cli::AddSettingsCommand(app);
-    karvon::cli::AddFindCommand(app);
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        std::cerr << "error: " << e.what() << '\n';
-        return karvon::cli::UsageExitCode;
-    } catch (const karvon::cli::TCliError& e) {
-        std::cerr << "error: " << e.what() << '\n';
-        return e.ExitCode;
-    } catch (const karvon::EConvertError& e) {
-        std::cerr << "error: " << e.what() << '\n';
-        return karvon::cli::UsageExitCode;
-    }
-    return 0;
-}
+int main(int argc, char** argv) { return karvon::cli::RunCommandLine(argc, argv); }

@@ -2,26 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 
 namespace karvon::cli {
 
 namespace {
 
-Extended ErrorPpm(float busFreq, Extended target) { return (Widen(busFreq) - target) / target * 1.0e6L; }
-
-bool Nearer(const TNearBus& a, const TNearBus& b) {
-    const Extended errorA = std::fabs(a.ErrorPpm);
-    const Extended errorB = std::fabs(b.ErrorPpm);
-    if (errorA != errorB) return errorA < errorB;
-    if (a.OscPosition != b.OscPosition) return a.OscPosition < b.OscPosition;
-    return a.BusIndex < b.BusIndex;
-}
-
-void KeepNearest(std::vector<TNearBus>& rows, std::size_t count) {
-    const auto kept = static_cast<std::ptrdiff_t>(std::min(count, rows.size()));
-    std::partial_sort(rows.begin(), rows.begin() + kept, rows.end(), Nearer);
-    rows.resize(static_cast<std::size_t>(kept));
-}
+Extended ErrorPpm(float busFreq, Extended target) { return (Widen(busFreq) - target) / target * Widen(1.0e6); }
 
 }  // namespace
 
@@ -30,24 +18,33 @@ TNearBusSearch FindNearestBuses(TCalculatorState& state, std::span<const std::st
     TNearBusSearch search;
     if (count == 0) return search;
     search.Choices.reserve(oscItems.size());
+    search.Fosc.reserve(oscItems.size());
+    // The rows may grow to twice count; then a partial selection keeps the count
+    // nearest, and the farthest of those bounds what may join from then on (at an
+    // equal error the earlier oscillator wins). Each entry costs about the same for any count.
+    const auto nearer = [](const TNearBus& a, const TNearBus& b) { return Nearer(a, b); };
+    const std::size_t room = count > std::numeric_limits<std::size_t>::max() / 2 ? count : 2 * count;
+    std::vector<TNearBus>& rows = search.Rows;
+    std::optional<TNearBus> farthestKept;
+    auto keepNearest = [&] {
+        if (rows.size() <= count) return;
+        const auto last = rows.begin() + static_cast<std::ptrdiff_t>(count - 1);
+        std::nth_element(rows.begin(), last, rows.end(), nearer);
+        rows.resize(count);
+        farthestKept = *last;
+    };
     for (std::size_t position = 0; position < oscItems.size(); ++position) {
         search.Choices.push_back(ChooseOscillator(state, oscItems[position]));
-
-        // Only entries nearer than the worst row kept so far can make the list (at an equal
-        // error the earlier oscillator wins), so the rows stay small during the sweep.
-        const bool full = search.Rows.size() >= count;
-        const Extended worstError = full ? std::fabs(search.Rows.back().ErrorPpm) : 0.0L;
+        search.Fosc.push_back(state.Fosc);
         for (std::int32_t k = 0; k < state.BusCount; ++k) {
-            const Extended error = ErrorPpm(state.BusTable[k].BusFreq, target);
-            if (!full || std::fabs(error) < worstError)
-                search.Rows.push_back({position, k, state.BusTable[k], error, {}});
+            const TNearBus row{position, k, state.BusTable[k], ErrorPpm(state.BusTable[k].BusFreq, target)};
+            if (farthestKept && !nearer(row, *farthestKept)) continue;
+            rows.push_back(row);
+            if (rows.size() >= room) keepNearest();
         }
-        KeepNearest(search.Rows, count);
-
-        // The state holds this oscillator only until the next choice: settle its rows now.
-        for (TNearBus& row : search.Rows)
-            if (row.OscPosition == position) row.Settings = ComputeRegisterSettings(state, row.BusIndex);
     }
+    keepNearest();
+    std::sort(rows.begin(), rows.end(), nearer);
     return search;
 }
 

@@ -15,46 +15,73 @@ std::string CellText(const TCell& cell) {
     return std::to_string(std::get<std::int64_t>(cell));
 }
 
-void WriteTsv(std::ostream& out, const TOutputTable& table) {
+void WriteTsv(std::ostream& out, const TTableSource& table) {
     for (std::size_t c = 0; c < table.Columns.size(); ++c) out << (c ? "\t" : "") << table.Columns[c];
     out << '\n';
-    for (const auto& row : table.Rows) {
-        for (std::size_t c = 0; c < row.size(); ++c) out << (c ? "\t" : "") << CellText(row[c]);
+    std::vector<TCell> cells;
+    for (std::size_t r = 0; r < table.RowCount; ++r) {
+        table.FillRow(r, cells);
+        for (std::size_t c = 0; c < cells.size(); ++c) out << (c ? "\t" : "") << CellText(cells[c]);
         out << '\n';
     }
 }
 
-// Right-aligned columns, two blanks apart, for reading in a terminal.
-void WriteText(std::ostream& out, const TOutputTable& table) {
+// Right-aligned columns, two blanks apart, for reading in a terminal; no line ends in blanks.
+void WriteText(std::ostream& out, const TTableSource& table) {
     std::vector<std::size_t> widths;
     for (const auto& column : table.Columns) widths.push_back(column.size());
-    for (const auto& row : table.Rows)
-        for (std::size_t c = 0; c < row.size(); ++c) widths[c] = std::max(widths[c], CellText(row[c]).size());
-    auto writeLine = [&](const std::vector<std::string>& cells) {
-        std::string line;
-        for (std::size_t c = 0; c < cells.size(); ++c) {
+    std::vector<TCell> cells;
+    for (std::size_t r = 0; r < table.RowCount; ++r) {
+        table.FillRow(r, cells);
+        for (std::size_t c = 0; c < cells.size(); ++c) widths[c] = std::max(widths[c], CellText(cells[c]).size());
+    }
+    std::string line;
+    auto writeLine = [&](const std::vector<std::string>& texts) {
+        line.clear();
+        for (std::size_t c = 0; c < texts.size(); ++c) {
             if (c) line += "  ";
-            line += std::string(widths[c] - cells[c].size(), ' ') + cells[c];
+            line.append(widths[c] - texts[c].size(), ' ');
+            line += texts[c];
         }
+        line.erase(line.find_last_not_of(' ') + 1);
         out << line << '\n';
     };
     writeLine(table.Columns);
-    for (const auto& row : table.Rows) {
-        std::vector<std::string> cells;
-        for (const auto& cell : row) cells.push_back(CellText(cell));
-        writeLine(cells);
+    std::vector<std::string> texts;
+    for (std::size_t r = 0; r < table.RowCount; ++r) {
+        table.FillRow(r, cells);
+        texts.clear();
+        for (const auto& cell : cells) texts.push_back(CellText(cell));
+        writeLine(texts);
     }
 }
 
-void WriteJson(std::ostream& out, const TOutputTable& table) {
-    nlohmann::ordered_json rows = nlohmann::ordered_json::array();
-    for (const auto& row : table.Rows) {
-        nlohmann::ordered_json object = nlohmann::ordered_json::object();
-        for (std::size_t c = 0; c < row.size(); ++c)
-            std::visit([&](const auto& value) { object[table.Columns[c]] = value; }, row[c]);
-        rows.push_back(std::move(object));
+nlohmann::ordered_json JsonObject(const std::vector<std::string>& names, const std::vector<TCell>& cells) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (std::size_t c = 0; c < cells.size(); ++c)
+        std::visit([&](const auto& value) { object[names[c]] = value; }, cells[c]);
+    return object;
+}
+
+// The rows go out one by one, in the layout of a whole dump with an indent of 2.
+void WriteJson(std::ostream& out, const TTableSource& table) {
+    if (table.RowCount == 0) {
+        out << "[]\n";
+        return;
     }
-    out << rows.dump(2) << '\n';
+    out << "[\n";
+    std::vector<TCell> cells;
+    for (std::size_t r = 0; r < table.RowCount; ++r) {
+        table.FillRow(r, cells);
+        std::string object = JsonObject(table.Columns, cells).dump(2);
+        out << "  ";
+        for (char c : object) {
+            out << c;
+            if (c == '\n') out << "  ";
+        }
+        out << (r + 1 < table.RowCount ? ",\n" : "\n");
+    }
+    out << "]\n";
 }
 
 }  // namespace
@@ -64,22 +91,27 @@ CLI::Option* AddFormatOption(CLI::App& command, std::string& format, std::vector
     names.insert(names.end(), extraFormats.begin(), extraFormats.end());
     std::string help = "output format:";
     for (const auto& name : names) help += " " + name;
-    return command.add_option("--format", format, help)->check(CLI::IsMember(names))->capture_default_str();
+    return command.add_option("--format", format, help)->check(CLI::IsMember(names, CLI::ignore_case))->capture_default_str();
 }
 
-TOutputFormat OutputFormatFromName(const std::string& name) {
+TOutputFormat OutputFormatFromName(const std::string& typed) {
+    const std::string name = LowerCase(typed);
     if (name == "tsv") return TOutputFormat::Tsv;
     if (name == "json") return TOutputFormat::Json;
     if (name == "text") return TOutputFormat::Text;
-    throw TCliError("unknown format '" + name + "'", UsageExitCode);
+    throw TCliError("unknown format '" + typed + "'", UsageExitCode);
 }
 
-void WriteTable(std::ostream& out, const TOutputTable& table, TOutputFormat format) {
+void WriteTable(std::ostream& out, const TTableSource& table, TOutputFormat format) {
     switch (format) {
         case TOutputFormat::Tsv: WriteTsv(out, table); break;
         case TOutputFormat::Json: WriteJson(out, table); break;
         case TOutputFormat::Text: WriteText(out, table); break;
     }
+}
+
+void WriteObject(std::ostream& out, const std::vector<std::string>& names, const std::vector<TCell>& cells) {
+    out << JsonObject(names, cells).dump(2) << '\n';
 }
 
 }  // namespace karvon::cli

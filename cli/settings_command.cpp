@@ -1,19 +1,18 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <iostream>
+#include <cmath>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <optional>
 #include <string_view>
 
 #include "cli_support.h"
+#include "command_context.h"
 #include "commands.h"
 #include "core/bus_list_text.h"
-#include "core/extended.h"
-#include "core/number_text.h"
-#include "core/oscillator_choice.h"
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
+#include "entry_columns.h"
+#include "output_table.h"
 
 namespace karvon::cli {
 
@@ -37,11 +36,35 @@ struct TSettingsReport {
     TRegisterSettings Settings;
 };
 
+// "40.00000 (index 3698)"
+std::string EntryText(const TCalculatorState& state, std::int32_t k) {
+    return BusListText(state.BusTable[k].BusFreq) + " (index " + std::to_string(k) + ")";
+}
+
+// The entries just below and just above value in the ascending bus list.
+std::string NearestEntriesText(const TCalculatorState& state, float value) {
+    const TPllCandidate* begin = state.BusTable.get();
+    const TPllCandidate* end = begin + state.BusCount;
+    const auto above = std::lower_bound(begin, end, value,
+                                        [](const TPllCandidate& entry, float v) { return entry.BusFreq < v; });
+    std::vector<std::int32_t> nearest;
+    if (above != begin) nearest.push_back(static_cast<std::int32_t>(above - begin - 1));
+    if (above != end) nearest.push_back(static_cast<std::int32_t>(above - begin));
+    if (nearest.empty()) return "the bus list is empty";
+    if (nearest.size() == 1) return "the nearest is " + EntryText(state, nearest[0]);
+    return "the nearest are " + EntryText(state, nearest[0]) + " and " + EntryText(state, nearest[1]);
+}
+
 std::int32_t IndexOfBusText(const TCalculatorState& state, const std::string& text) {
-    const std::string wanted = BusListText(StoreFloat(ParseNumberText(text, '.')));
-    for (std::int32_t k = 0; k < state.BusCount; ++k)
-        if (BusListText(state.BusTable[k].BusFreq) == wanted) return k;
-    throw TCliError("bus frequency " + wanted + " is not in the bus list of this oscillator", UsageExitCode);
+    const float value = StoreFloat(OptionNumber("--bus", text));
+    if (std::isfinite(value)) {
+        const std::string wanted = BusListText(value);
+        for (std::int32_t k = 0; k < state.BusCount; ++k)
+            if (BusListText(state.BusTable[k].BusFreq) == wanted) return k;
+    }
+    throw TCliError("--bus: " + text + " MHz is not in the bus list of this oscillator; " +
+                        NearestEntriesText(state, value),
+                    NoMatchExitCode);
 }
 
 std::int32_t CheckedIndex(const TCalculatorState& state, std::int32_t index) {
@@ -75,29 +98,20 @@ void WriteSettingsText(std::ostream& out, const TSettingsReport& report) {
     }
 }
 
-// The names and texts of the table command's columns, so that both read alike.
+// The columns of the table command, so that both read alike.
 void WriteSettingsJson(std::ostream& out, const TSettingsReport& report) {
-    const TRegisterSettings& s = report.Settings;
-    nlohmann::ordered_json object{{"family", FamilyName(report.Family)},
-                                  {"osc", report.OscText},
-                                  {"index", report.Index},
-                                  {"bus", report.BusText},
-                                  {"bits", FloatBitsText(report.Entry.BusFreq)},
-                                  {"synr", report.Entry.Synr},
-                                  {"refdv", report.Entry.Refdv},
-                                  {"postdiv", report.Entry.Postdiv},
-                                  {"SYNR", s.SynText},
-                                  {"REFDV", s.RefText},
-                                  {"POSTDIV", s.PostText},
-                                  {"VCO", s.FvcoText},
-                                  {"REFCLK", s.FrefText},
-                                  {"LOCK", s.LockTimeText},
-                                  {"FDIV", s.FdivText},
-                                  {"warning", s.FlashClockText}};
-    out << object.dump(2) << '\n';
+    const TEntryColumns columns =
+        Join({IndexColumns(), BusColumns(), DividerColumns(), RegisterColumns(), WarningColumns()});
+    std::vector<std::string> names{"family", "osc"};
+    std::vector<TCell> cells;
+    FillCells(columns, {report.Index, report.Entry, &report.Settings, {}, {}}, cells);
+    cells.insert(cells.begin(), {std::string(FamilyName(report.Family)), report.OscText});
+    for (std::string& name : ColumnNames(columns)) names.push_back(std::move(name));
+    WriteObject(out, names, cells);
 }
 
-void WriteSettings(std::ostream& out, const TSettingsReport& report, const std::string& format) {
+void WriteSettings(std::ostream& out, const TSettingsReport& report, const std::string& typedFormat) {
+    const std::string format = LowerCase(typedFormat);
     if (format == "c")
         out << RegisterFragment(report.Family, report.OscText, report.BusText, report.Settings);
     else if (format == "json")
@@ -106,38 +120,39 @@ void WriteSettings(std::ostream& out, const TSettingsReport& report, const std::
         WriteSettingsText(out, report);
 }
 
-void RunSettings(const TSettingsOptions& options) {
+void RunSettings(const TSettingsOptions& options, TCommandContext& context) {
     if (!options.Bus && !options.Index) throw TCliError("settings needs --bus or --index", UsageExitCode);
-
     const TMcuFamily family = FamilyFromName(options.Family);
-    auto state = std::make_unique<TCalculatorState>();
-    SelectFamily(*state, family);
-    const std::string oscText = OscillatorItemText(options.Osc);
-    const TOscillatorChoice choice = ChooseOscillator(*state, oscText);
-    PrintNotes(choice.Messages());
+    const std::string oscText = OscillatorItemText("--osc", options.Osc);
+    std::ostream& out = context.Begin();
+    const auto state = ChosenOscillator(family, oscText);
 
     const std::int32_t index = options.Bus ? IndexOfBusText(*state, *options.Bus) : CheckedIndex(*state, *options.Index);
     const TPllCandidate entry = state->BusTable[index];
     TSettingsReport report{family, index, entry, oscText, BusListText(entry.BusFreq), ComputeRegisterSettings(*state, index)};
     if (!report.Settings.FdivWarning.empty()) PrintNote(report.Settings.FdivWarning);
     if (!report.Settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
-    WriteSettings(std::cout, report, options.Format);
+    WriteSettings(out, report, options.Format);
 }
 
 }  // namespace
 
-void AddSettingsCommand(CLI::App& app) {
+void AddSettingsCommand(CLI::App& app, TCommandContext& context) {
     auto options = std::make_shared<TSettingsOptions>();
-    CLI::App* command = app.add_subcommand("settings", "Register values, VCO, REFCLK, lock time and FDIV of one bus frequency");
+    CLI::App* command = app.add_subcommand(
+        "settings", "Register values, VCO, REFCLK, lock time and FDIV of one bus frequency (needs --bus or --index)");
     AddFamilyOption(*command, options->Family);
-    command->add_option("--osc", options->Osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")->required();
-    CLI::Option* bus = command->add_option("--bus", options->Bus, "bus frequency in MHz as listed, e.g. 40 or 40.00000");
-    CLI::Option* index = command->add_option("--index", options->Index, "position in the bus list, from 0");
+    AddOscOption(*command, options->Osc);
+    CLI::Option* bus = command->add_option(
+        "--bus", options->Bus, "bus frequency in MHz as listed, e.g. 40 or 40.00000; this or --index is required");
+    CLI::Option* index =
+        command->add_option("--index", options->Index, "position in the bus list, from 0; this or --bus is required");
     bus->excludes(index);
     command->add_option("--format", options->Format, "output format: text, c (a C header fragment) or json")
-        ->check(CLI::IsMember({"text", "c", "json"}))
+        ->check(CLI::IsMember({"text", "c", "json"}, CLI::ignore_case))
         ->capture_default_str();
-    command->callback([options] { RunSettings(*options); });
+    AddOutputOptions(*command, context);
+    command->callback([options, &context] { RunSettings(*options, context); });
 }
 
 }  // namespace karvon::cli

@@ -1,12 +1,11 @@
 #include <CLI/CLI.hpp>
-#include <iostream>
 #include <memory>
 
 #include "cli_support.h"
+#include "command_context.h"
 #include "commands.h"
-#include "core/bus_list_text.h"
-#include "core/oscillator_choice.h"
 #include "core/register_settings.h"
+#include "entry_columns.h"
 #include "output_table.h"
 
 namespace karvon::cli {
@@ -19,37 +18,37 @@ struct TTableOptions {
     std::string Format = "text";
 };
 
-void RunTable(const TTableOptions& options) {
-    auto state = std::make_unique<TCalculatorState>();
-    SelectFamily(*state, FamilyFromName(options.Family));
-    const TOscillatorChoice choice = ChooseOscillator(*state, OscillatorItemText(options.Osc));
-    PrintNotes(choice.Messages());
+void RunTable(const TTableOptions& options, TCommandContext& context) {
+    const TMcuFamily family = FamilyFromName(options.Family);
+    const std::string oscText = OscillatorItemText("--osc", options.Osc);
+    std::ostream& out = context.Begin();
+    const auto state = ChosenOscillator(family, oscText);
 
-    TOutputTable table{{"index", "bus", "bits", "synr", "refdv", "postdiv", "SYNR", "REFDV", "POSTDIV", "VCO",
-                        "REFCLK", "LOCK", "FDIV", "warning"},
-                       {}};
-    table.Rows.reserve(static_cast<std::size_t>(state->BusCount));
-    for (std::int32_t k = 0; k < state->BusCount; ++k) {
-        const TPllCandidate entry = state->BusTable[k];
-        const TRegisterSettings settings = ComputeRegisterSettings(*state, k);
-        table.Rows.push_back({std::int64_t{k}, BusListText(entry.BusFreq), FloatBitsText(entry.BusFreq),
-                              std::int64_t{entry.Synr}, std::int64_t{entry.Refdv}, std::int64_t{entry.Postdiv},
-                              settings.SynText, settings.RefText, settings.PostText, settings.FvcoText,
-                              settings.FrefText, settings.LockTimeText, settings.FdivText, settings.FlashClockText});
-    }
-    WriteTable(std::cout, table, OutputFormatFromName(options.Format));
+    const TEntryColumns columns =
+        Join({IndexColumns(), BusColumns(), DividerColumns(), RegisterColumns(), WarningColumns()});
+    TRegisterSettings settings;
+    WriteTable(out,
+               EntryTable(columns, static_cast<std::size_t>(state->BusCount),
+                          [&](std::size_t k, TEntryRow& row) {
+                              row.Index = static_cast<std::int32_t>(k);
+                              row.Entry = state->BusTable[row.Index];
+                              settings = ComputeRegisterSettings(*state, row.Index);
+                              row.Settings = &settings;
+                          }),
+               OutputFormatFromName(options.Format));
 }
 
 }  // namespace
 
-void AddTableCommand(CLI::App& app) {
+void AddTableCommand(CLI::App& app, TCommandContext& context) {
     auto options = std::make_shared<TTableOptions>();
     CLI::App* command =
         app.add_subcommand("table", "Every bus frequency of one oscillator with its register values and FDIV");
     AddFamilyOption(*command, options->Family);
-    command->add_option("--osc", options->Osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")->required();
+    AddOscOption(*command, options->Osc);
     AddFormatOption(*command, options->Format);
-    command->callback([options] { RunTable(*options); });
+    AddOutputOptions(*command, context);
+    command->callback([options, &context] { RunTable(*options, context); });
 }
 
 }  // namespace karvon::cli

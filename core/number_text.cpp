@@ -106,8 +106,11 @@ std::string FormatFixed(double value, TFixedFormat format, char separator) {
     const int n = format.Rounding;
     const double step = RoundingSteps.at(static_cast<std::size_t>(n));
     std::string text = FastFixedText(value, step, n, format.Written(), separator);
-    if (text.empty()) text = WriteFixed(RoundToDecimals(value, n), format.Written(), separator);
-    return text;
+    if (!text.empty()) return text;
+    // No digits can show an infinity or NaN: they are named instead.
+    if (std::isnan(value)) return "NAN";
+    if (std::isinf(value)) return value < 0.0 ? "-INF" : "INF";
+    return WriteFixed(RoundToDecimals(value, n), format.Written(), separator);
 }
 
 std::string FormatFixed(double value, TFixedFormat format) { return FormatFixed(value, format, DecimalSeparator()); }

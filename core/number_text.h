@@ -34,6 +34,7 @@ inline constexpr TFixedFormat ResultFormat{2, "0.00"};
 
 // Rounds value to n decimals (n = 0 to 9) on its binary value, then writes it
 // with the pattern's count of decimals ("0.00", "0.0000", "0.00000").
+// Infinities and NaN are written "INF", "-INF" and "NAN", whatever the pattern.
 std::string FormatFixed(double value, int n, std::string_view pattern, char separator);
 std::string FormatFixed(double value, int n, std::string_view pattern);  // current separator
 std::string FormatFixed(double value, TFixedFormat format, char separator);

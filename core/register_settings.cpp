@@ -31,23 +31,15 @@ std::string ResultText(double value) { return FormatFixed(value, ResultFormat); 
 
 }  // namespace
 
-TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
-    // The window only offers indices of the bus list; anything else would read a stale or foreign slot.
-    if (busIndex < 0 || busIndex >= state.BusCount)
-        throw std::out_of_range(BusIndexOutsideMessage(busIndex, state.BusCount));
-    const TPllCandidate entry = state.BusTable[busIndex];
-
-    // Same expression, in the same order, as the search's VCO frequency.
-    state.Fvco = StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (2.0L * Widen(state.Fosc)));
-    state.Fref = StoreFloat(Widen(state.Fosc) / Widen(entry.Refdv + 1));
-
+TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
     TRegisterSettings settings;
-    settings.Fvco = state.Fvco;
-    settings.Fref = state.Fref;
-    settings.Synr = static_cast<std::uint8_t>(entry.Synr | VcoRangeBits(state.Fvco));
-    settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | RefRangeBits(state.Fref));
+    // Same expression, in the same order, as the search's VCO frequency.
+    settings.Fvco = StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (2.0L * Widen(fosc)));
+    settings.Fref = StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1));
+    settings.Synr = static_cast<std::uint8_t>(entry.Synr | VcoRangeBits(settings.Fvco));
+    settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | RefRangeBits(settings.Fref));
     settings.Postdiv = entry.Postdiv;
-    settings.LockTime = StoreDouble(256.0L / Widen(state.Fref) + 150.0L);
+    settings.LockTime = StoreDouble(256.0L / Widen(settings.Fref) + 150.0L);
 
     settings.SynText = HexByteText(settings.Synr);
     settings.RefText = HexByteText(settings.Refdv);
@@ -61,13 +53,25 @@ TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t 
         settings.FdivText = "N/A";
         return settings;
     }
-    const TFlashDivider fdiv = FlashDividerOf(state.ActiveProfile.Family, state.Fosc, entry.BusFreq);
-    state.FdivValue = fdiv.Value;
-    settings.FdivText = HexByteText(state.FdivValue);
+    const TFlashDivider fdiv = FlashDividerOf(family, fosc, entry.BusFreq);
+    settings.Fdiv = fdiv.Value;
+    settings.FdivText = HexByteText(settings.Fdiv);
     if (fdiv.Warning) {
         settings.FdivWarning = FdivWarningMessage(fdiv.FlashClock);
         settings.FlashClockText = ResultText(fdiv.FlashClock);
     }
+    return settings;
+}
+
+TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
+    // The window only offers indices of the bus list; anything else would read a stale or foreign slot.
+    if (busIndex < 0 || busIndex >= state.BusCount)
+        throw std::out_of_range(BusIndexOutsideMessage(busIndex, state.BusCount));
+    TRegisterSettings settings =
+        RegisterSettingsOf(state.ActiveProfile.Family, state.Fosc, state.BusTable[busIndex]);
+    state.Fvco = settings.Fvco;
+    state.Fref = settings.Fref;
+    if (settings.HasFdiv) state.FdivValue = settings.Fdiv;
     return settings;
 }
 

@@ -18,6 +18,7 @@ struct TRegisterSettings {
     std::uint8_t Synr = 0;     // register values, range bits included
     std::uint8_t Refdv = 0;
     std::uint8_t Postdiv = 0;
+    std::uint8_t Fdiv = 0;     // when HasFdiv
     float Fvco = 0.0f;
     float Fref = 0.0f;
     double LockTime = 0.0;     // microseconds
@@ -30,5 +31,9 @@ struct TRegisterSettings {
 // Reads BusTable[busIndex], stores Fvco, Fref and (at 1 MHz or more) FdivValue.
 // Throws std::out_of_range for an index outside 0..BusCount-1, touching nothing.
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex);
+
+// The same for one entry of the given family and Fosc, touching no state: a
+// search over many oscillators settles its rows after the state has moved on.
+TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry);
 
 }  // namespace karvon

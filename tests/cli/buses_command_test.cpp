@@ -64,8 +64,10 @@ TEST(BusesCommand, FoldsMessageLineBreaksIntoBlanks) {
     const auto run = RunCli("buses --family karvon --osc 1 --format tsv");
     ASSERT_EQ(run.errorLines.size(), 2u);
     EXPECT_EQ(run.errorLines[0],
-              "note: 1MHz valid for Dorna Internal Reference (PEI mode) only!  Use 4-16MHz crystal osc. in PEE mode.");
-    EXPECT_EQ(run.errorLines[1].rfind("note: NOTE: Please keep the following frequency ranges:  LCP-Pierce", 0), 0u);
+              "note: 1MHz valid for Dorna Internal Reference (PEI mode) only! Use 4-16MHz crystal osc. in PEE mode.");
+    EXPECT_EQ(run.errorLines[1],
+              "note: Please keep the following frequency ranges: LCP-Pierce: 4 - 16MHz FS-Pierce: 2 - 40MHz Ext. clock: 2 "
+              "- 50MHz(Karvon), 40MHz(Tolvi)");
     EXPECT_EQ(run.lines.size(), 1u);
 }
 
@@ -87,7 +89,7 @@ TEST(BusesCommand, BadInputEndsWithCodeTwoAndOneLine) {
         {"buses --family tolvi --osc 16", "tolvi"},
         {"buses --family karvon", "--osc"},
         {"buses --osc 16", "--family"},
-        {"buses --family karvon --osc 1.2.3", "'1.2.3' is not a valid floating point value"},
+        {"buses --family karvon --osc 1.2.3", "--osc: '1.2.3' is not a number"},
         {"buses --family karvon --osc 16 --format xml", "xml"}};
     for (const auto& [arguments, mentioned] : cases) {
         const auto run = RunCli(arguments);

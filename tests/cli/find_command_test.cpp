@@ -44,10 +44,10 @@ std::vector<TRow> Rows(const testing_support::TCliRun& run) {
 }
 
 const std::string RangesNote =
-    "note: NOTE: Please keep the following frequency ranges:  LCP-Pierce: 4 - 16MHz FS-Pierce:  2 - 40MHz Ext. "
-    "clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)";
+    "note: Please keep the following frequency ranges: LCP-Pierce: 4 - 16MHz FS-Pierce: 2 - 40MHz Ext. "
+    "clock: 2 - 50MHz(Karvon), 40MHz(Tolvi)";
 const std::string InternalReferenceNote =
-    "note: 1MHz valid for Dorna Internal Reference (PEI mode) only!  Use 4-16MHz crystal osc. in PEE mode.";
+    "note: 1MHz valid for Dorna Internal Reference (PEI mode) only! Use 4-16MHz crystal osc. in PEE mode.";
 
 // Every run happens in an empty directory, so that no stray myosc.cfg joins the catalogue.
 class FindCommand : public testing::Test {
@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(
         ToleranceCase{"NoEntryWithinIt", "find --family karvon --osc 16 --target 24.1 --tolerance 1", 1, 0,
                       {"error: no bus frequency within 1 ppm of 24.1 MHz; the nearest is 24.00000 MHz from "
                        "oscillator 16.0000 at -4149.378 ppm"}},
-        ToleranceCase{"NoEntryWithinItOverAWholeList", "find --family dorna --target 33 --tolerance 1000", 1, 0,
-                      {"error: no bus frequency within 1000 ppm of 33 MHz; the nearest is 32.00000 MHz from "
-                       "oscillator 1.0000 at -30303.030 ppm"}},
+        ToleranceCase{"NoEntryWithinItOverAWholeList", "find --family dorna --target 31.99 --tolerance 300", 1, 0,
+                      {"error: no bus frequency within 300 ppm of 31.99 MHz; the nearest is 32.00000 MHz from "
+                       "oscillator 1.0000 at 312.598 ppm"}},
         ToleranceCase{"RowsOutsideAreDropped", "find --family karvon --osc 16 --target 24.1 --tolerance 5000 --count 5",
                       0, 1, {}},
         ToleranceCase{"ZeroKeepsExactHits", "find --family karvon --target 24 --tolerance 0 --count 3", 0, 3,
@@ -227,19 +227,37 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FindRefusalTest,
     testing::Values(
         RefusalCase{"UnreadableTarget", "find --family karvon --target 2x4",
-                    "error: '2x4' is not a valid floating point value"},
-        RefusalCase{"ZeroTarget", "find --family karvon --target 0", "error: target 0 MHz is not a frequency above 0"},
+                    "error: --target: '2x4' is not a number"},
+        RefusalCase{"ZeroTarget", "find --family karvon --target 0", "error: --target: 0 MHz is outside the Karvon bus range, 0.5 to 50 MHz"},
         RefusalCase{"NegativeTarget", "find --family karvon --target -24",
-                    "error: target -24 MHz is not a frequency above 0"},
+                    "error: --target: -24 MHz is outside the Karvon bus range, 0.5 to 50 MHz"},
         RefusalCase{"NegativeTolerance", "find --family karvon --target 24 --tolerance -1",
                     "error: tolerance -1 ppm is negative"},
         RefusalCase{"UnreadableTolerance", "find --family karvon --target 24 --tolerance 1,5",
-                    "error: '1,5' is not a valid floating point value"},
+                    "error: --tolerance: '1,5' is not a number"},
         RefusalCase{"ZeroCount", "find --family karvon --target 24 --count 0", ""},
         RefusalCase{"OscWithCatalogue", "find --family karvon --target 24 --osc 16 --catalogue", ""},
         RefusalCase{"MissingTarget", "find --family karvon", ""},
         RefusalCase{"UnknownFormat", "find --family karvon --target 24 --format c", ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// "all", or a count beyond the entries, lists every entry of every oscillator once.
+TEST_F(FindCommand, CountAllListsEveryEntry) {
+    std::size_t entries = 0;
+    for (const std::string& osc : RunCli("oscillators --family dorna").lines)
+        entries += RunCli("buses --family dorna --osc " + osc + " --format tsv").lines.size() - 1;
+    const auto all = RunCli("find --family dorna --target 8 --count all --format tsv");
+    EXPECT_EQ(all.exitCode, 0);
+    EXPECT_EQ(all.lines.size(), entries + 1);
+    const auto largest = RunCli("find --family dorna --target 8 --count 2147483647 --format tsv");
+    EXPECT_EQ(largest.lines, all.lines);
+
+    const auto rows = Rows(all);
+    for (std::size_t i = 1; i < rows.size(); ++i)
+        EXPECT_LE(std::fabs(ParseNumberText(rows[i - 1].at("ppm"), '.')), std::fabs(ParseNumberText(rows[i].at("ppm"), '.')))
+            << "row " << i;
+    EXPECT_EQ(RunCli("find --family dorna --target 8 --count every").exitCode, 2);
+}
 
 TEST_F(FindCommand, CatalogueSweepTakesMyoscCfgAfterTheStandardFrequencies) {
     ASSERT_TRUE(AppendUserOscillator(13.3777f, dir_.Path / UserOscFileName).Ok);
@@ -293,14 +311,14 @@ TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
     state->IntegerOscOnly = c.catalogue ? 0 : 1;
     const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
 
-    using TKey = std::tuple<long double, std::size_t, std::int32_t>;
+    using TKey = std::tuple<long double, std::size_t, std::int32_t, float>;
     std::vector<TKey> all;
     for (std::size_t position = 0; position < items.size(); ++position) {
         ChooseOscillator(*state, items[position]);
         for (std::int32_t k = 0; k < state->BusCount; ++k) {
             const long double error =
                 (static_cast<long double>(state->BusTable[k].BusFreq) - c.target) / c.target * 1.0e6L;
-            all.emplace_back(std::fabs(error), position, k);
+            all.emplace_back(std::fabs(error), position, k, state->BusTable[k].BusFreq);
         }
     }
     std::sort(all.begin(), all.end());
@@ -309,11 +327,13 @@ TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
     const cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, c.target, c.count);
     ASSERT_EQ(search.Rows.size(), all.size());
     ASSERT_EQ(search.Choices.size(), items.size());
+    ASSERT_EQ(search.Fosc.size(), items.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         const cli::TNearBus& row = search.Rows[i];
         EXPECT_EQ(row.OscPosition, std::get<1>(all[i])) << "row " << i;
         EXPECT_EQ(row.BusIndex, std::get<2>(all[i])) << "row " << i;
-        EXPECT_FALSE(row.Settings.SynText.empty()) << "row " << i << " has no register settings";
+        EXPECT_EQ(row.Entry.BusFreq, std::get<3>(all[i])) << "row " << i;
+        EXPECT_EQ(search.Fosc[row.OscPosition], StoreFloat(ParseNumberText(items[row.OscPosition], '.'))) << "row " << i;
     }
 }
 

@@ -45,7 +45,7 @@ TEST_P(OscillatorsCommandTest, PrintsTheWindowsListOneTextPerLine) {
     EXPECT_EQ(run.lines.front(), c.first);
     EXPECT_EQ(run.lines.back(), c.last);
     // Every line must read back as the same oscillator in the commands that take --osc.
-    for (const std::string& line : run.lines) EXPECT_EQ(cli::OscillatorItemText(line), line);
+    for (const std::string& line : run.lines) EXPECT_EQ(cli::OscillatorItemText("--osc", line), line);
 }
 
 INSTANTIATE_TEST_SUITE_P(

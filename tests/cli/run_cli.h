@@ -35,12 +35,15 @@ inline std::vector<std::string> Cells(const std::string& line) {
     return cells;
 }
 
-// Runs the real karvon-calc-cli (KARVON_CLI_PATH) in the current directory.
-inline TCliRun RunCli(const std::string& arguments) {
+// Runs a shell script (sh) in the current directory, with the directory of
+// the real karvon-calc-cli (KARVON_CLI_PATH) first on PATH.
+inline TCliRun RunShell(const std::string& script) {
     TCliRun run;
     const std::filesystem::path errors =
         std::filesystem::temp_directory_path() / ("karvon-cli-stderr-" + std::to_string(::getpid()));
-    const std::string command = std::string("'") + KARVON_CLI_PATH + "' " + arguments + " 2>'" + errors.string() + "'";
+    const std::filesystem::path directory = std::filesystem::path(KARVON_CLI_PATH).parent_path();
+    const std::string command = "PATH='" + directory.string() + "':\"$PATH\"; export PATH; { " + script +
+                                "\n} 2>'" + errors.string() + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return run;
     std::string output;
@@ -56,5 +59,8 @@ inline TCliRun RunCli(const std::string& arguments) {
     std::filesystem::remove(errors);
     return run;
 }
+
+// Runs the real karvon-calc-cli with these arguments (shell words, redirections allowed).
+inline TCliRun RunCli(const std::string& arguments) { return RunShell("karvon-calc-cli " + arguments); }
 
 }  // namespace karvon::testing_support

@@ -58,9 +58,9 @@ TEST_P(SettingsNotesTest, AdvisoryMessagesGoToStandardErrorAsNotes) {
 }
 
 const std::string RangesNote =
-    "note: NOTE: Please keep the following frequency ranges:  LCP-Pierce: 4 - 16MHz FS-Pierce:  2 - 40MHz Ext. "
-    "clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)";
-const std::string NvmNote = "note: NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz";
+    "note: Please keep the following frequency ranges: LCP-Pierce: 4 - 16MHz FS-Pierce: 2 - 40MHz Ext. "
+    "clock: 2 - 50MHz(Karvon), 40MHz(Tolvi)";
+const std::string NvmNote = "note: NVM Erase/Write operations not possible for fbus < 1Mhz";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsNotesTest,
@@ -72,8 +72,7 @@ INSTANTIATE_TEST_SUITE_P(
         NotesCase{"BelowOneMhz", "settings --family karvon --osc 16 --bus 0.5", "FDIV           N/A", {NvmNote}},
         NotesCase{"DornaBelowOneMhz", "settings --family dorna --osc 8 --index 0", "FDIV           N/A", {NvmNote}},
         NotesCase{"DornaInternalReference", "settings --family dorna --osc 1 --bus 1", "FDIV           0x00",
-                  {"note: 1MHz valid for Dorna Internal Reference (PEI mode) only!  Use 4-16MHz crystal osc. in PEE "
-                   "mode."}}),
+                  {"note: 1MHz valid for Dorna Internal Reference (PEI mode) only! Use 4-16MHz crystal osc. in PEE mode."}}),
     [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
 
 struct RefusalCase {
@@ -98,12 +97,7 @@ TEST_P(SettingsRefusalTest, ExitsWithTwoAndOneErrorLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRefusalTest,
     testing::Values(
-        RefusalCase{"BusNotInTheList", "settings --family karvon --osc 16 --bus 41.3",
-                    "error: bus frequency 41.30000 is not in the bus list of this oscillator"},
-        RefusalCase{"BusAboveTheFamilyLimit", "settings --family dorna --osc 8 --bus 40",
-                    "error: bus frequency 40.00000 is not in the bus list of this oscillator"},
-        RefusalCase{"UnreadableBus", "settings --family karvon --osc 16 --bus 4O",
-                    "error: '4O' is not a valid floating point value"},
+        RefusalCase{"UnreadableBus", "settings --family karvon --osc 16 --bus 4O", "error: --bus: '4O' is not a number"},
         RefusalCase{"IndexPastTheEnd", "settings --family karvon --osc 16 --index 3748",
                     "error: bus index 3748 is outside the bus list of 3748 entries"},
         RefusalCase{"NegativeIndex", "settings --family karvon --osc 16 --index -1",
@@ -111,6 +105,46 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NeitherBusNorIndex", "settings --family karvon --osc 16",
                     "error: settings needs --bus or --index"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+// A bus frequency missing from the list is a miss, like find without a match, not a usage error.
+class SettingsNoMatchTest : public testing::TestWithParam<RefusalCase> {};
+
+TEST_P(SettingsNoMatchTest, ExitsWithOneNamingTheNearestEntries) {
+    const RefusalCase& c = GetParam();
+    const auto run = RunCli(c.arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.lines.empty());
+    ASSERT_EQ(run.errorLines.size(), 1u);
+    EXPECT_EQ(run.errorLines[0], c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SettingsNoMatchTest,
+    testing::Values(
+        RefusalCase{"BetweenTwoEntries", "settings --family karvon --osc 16 --bus 41.3",
+                    "error: --bus: 41.3 MHz is not in the bus list of this oscillator; the nearest are 41.14286 "
+                    "(index 3704) and 41.33333 (index 3705)"},
+        RefusalCase{"AboveTheFamilyLimit", "settings --family dorna --osc 8 --bus 40",
+                    "error: --bus: 40 MHz is not in the bus list of this oscillator; the nearest is 32.00000 (index "
+                    "1087)"},
+        RefusalCase{"BelowTheList", "settings --family karvon --osc 16 --bus 0.1",
+                    "error: --bus: 0.1 MHz is not in the bus list of this oscillator; the nearest is 0.50000 (index 0)"},
+        RefusalCase{"InfiniteAsAFloatQuotedAsTyped", "settings --family karvon --osc 16 --bus 1e999",
+                    "error: --bus: 1e999 MHz is not in the bus list of this oscillator; the nearest is 50.00000 "
+                    "(index 3747)"},
+        RefusalCase{"NegativeInfiniteAsAFloat", "settings --family karvon --osc 16 --bus -1e39",
+                    "error: --bus: -1e39 MHz is not in the bus list of this oscillator; the nearest is 0.50000 "
+                    "(index 0)"}),
+    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST(SettingsCommand, HelpSaysThatBusOrIndexIsRequired) {
+    const auto run = RunCli("settings --help");
+    EXPECT_EQ(run.exitCode, 0);
+    std::string all;
+    for (const auto& line : run.lines) all += line + "\n";
+    EXPECT_NE(all.find("this or --index is required"), std::string::npos) << all;
+    EXPECT_NE(all.find("this or --bus is required"), std::string::npos) << all;
+}
 
 TEST(SettingsCommand, BusAndIndexTogetherAreRefused) {
     const auto run = RunCli("settings --family karvon --osc 16 --bus 40 --index 3");

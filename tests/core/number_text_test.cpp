@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 #include "core/decimal_separator.h"
@@ -49,7 +50,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"BoxLockTime", 256.0 / 3.0 + 150.0, 2, "0.00", "235.33"},
         FormatCase{"BoxStoredValueBelowTie", 9.995, 2, "0.00", "9.99"},
         FormatCase{"BoxFlashClock", static_cast<float>(2.2f / 3.0f), 2, "0.00", "0.73"},
-        FormatCase{"Negative", -2.5, 2, "0.00", "-2.50"}),
+        FormatCase{"Negative", -2.5, 2, "0.00", "-2.50"},
+        FormatCase{"HugeValueKeepsEveryDigit", 1.0e20, 2, "0.00", "100000000000000000000.00"},
+        FormatCase{"InfinityIsNamed", std::numeric_limits<double>::infinity(), 5, "0.0000", "INF"},
+        FormatCase{"NegativeInfinityIsNamed", -std::numeric_limits<double>::infinity(), 2, "0.00", "-INF"},
+        FormatCase{"NanIsNamed", std::numeric_limits<double>::quiet_NaN(), 2, "0.00", "NAN"},
+        FormatCase{"NegativeNanIsNamed", -std::numeric_limits<double>::quiet_NaN(), 6, "0.00000", "NAN"}),
     [](const testing::TestParamInfo<FormatCase>& info) { return std::string(info.param.name); });
 
 TEST(FormatFixed, WritesTheDecimalSeparatorInForce) {

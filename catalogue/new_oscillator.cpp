@@ -1,0 +1,55 @@
+#include "catalogue/new_oscillator.h"
+
+#include <algorithm>
+
+#include "catalogue/standard_crystals.h"
+
+namespace karvon {
+
+namespace {
+
+std::string OutOfRangeMessage() {
+    return "Frequency out of range (" + std::to_string(LowestNewOscMhz) + ".." + std::to_string(HighestNewOscMhz) +
+           "MHz)";
+}
+constexpr const char* InStandardTableMessage = "Frequency allready exists in the list";
+constexpr const char* InUserTableMessage = "Frequency allready defined";
+std::string ListFullMessage() {
+    return "User oscillator list is full (" + std::to_string(UserOscCapacity) + " entries)";
+}
+std::string ListEndsBeforeMessage(const TUserOscFileRecords& records) {
+    return "User oscillator list ends at record " + std::to_string(records.ListEnd + 1) + " of " +
+           UserOscFileName + ":\n" + std::to_string(records.EndingCount) + " of its " +
+           std::to_string(records.Count) +
+           " records are not usable frequencies (0, negative or not a number).\n"
+           "A new frequency would never be listed.";
+}
+std::string SaveFailedMessage(const std::string& reason) {
+    return std::string("Cannot save the new frequency to ") + UserOscFileName + ": " + reason;
+}
+
+template <typename Table>
+bool Holds(const Table& table, float value) {
+    return std::ranges::find(table, value) != std::ranges::end(table);
+}
+
+}  // namespace
+
+TNewOscResult AddNewOscillator(float value, const TUserOscStore& loaded, const std::filesystem::path& file) {
+    if (value < static_cast<float>(LowestNewOscMhz) || value > static_cast<float>(HighestNewOscMhz))
+        return {TNewOscOutcome::OutOfRange, OutOfRangeMessage()};
+    if (Holds(StandardCrystals, value)) return {TNewOscOutcome::InStandardTable, InStandardTableMessage};
+    if (Holds(loaded.UserOscTable, value)) return {TNewOscOutcome::InUserTable, InUserTableMessage};
+
+    const TUserOscFileRecords records = ScanUserOscFile(file);
+    // The new record's index is records.Count; it is listed only before the capacity and the list's end.
+    if (records.ListEnd < std::min(records.Count, UserOscCapacity))
+        return {TNewOscOutcome::ListEndsBefore, ListEndsBeforeMessage(records)};
+    if (records.Count >= UserOscCapacity) return {TNewOscOutcome::ListFull, ListFullMessage()};
+
+    const TAppendResult saved = AppendUserOscillator(value, file);
+    if (!saved.Ok) return {TNewOscOutcome::SaveFailed, SaveFailedMessage(saved.Reason)};
+    return {};
+}
+
+}  // namespace karvon

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "output_sink.h"
+
+namespace CLI {
+class App;
+}
+
+namespace karvon::cli {
+
+// What every command shares: where its output goes and whether notes are shown.
+struct TCommandContext {
+    TOutputSink Output;
+    std::optional<std::string> OutputFile;  // -o
+    bool Quiet = false;                     // --quiet
+
+    // Applies -o and --quiet; a command calls it before its first note or line.
+    std::ostream& Begin();
+};
+
+// -o FILE and --quiet, for a command that writes output.
+void AddOutputOptions(CLI::App& command, TCommandContext& context);
+
+}  // namespace karvon::cli

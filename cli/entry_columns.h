@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/extended.h"
+#include "core/pll_candidate.h"
+#include "core/register_settings.h"
+#include "output_table.h"
+
+namespace karvon::cli {
+
+// What one row of bus-entry results shows, in any command.
+struct TEntryRow {
+    std::int32_t Index = 0;              // in the bus list of its oscillator
+    TPllCandidate Entry{};
+    const TRegisterSettings* Settings = nullptr;  // for the register and warning columns
+    std::string_view Osc;                // the oscillator item (find)
+    Extended ErrorPpm{};                 // against the target, from the 32-bit bus frequency (find)
+};
+
+struct TEntryColumn {
+    const char* Name;
+    TCell (*Cell)(const TEntryRow& row);
+};
+using TEntryColumns = std::vector<TEntryColumn>;
+
+// The column sets, each defined once and shared by the commands.
+TEntryColumns OscColumns();       // osc
+TEntryColumns IndexColumns();     // index
+TEntryColumns BusColumns();       // bus, bits
+TEntryColumns PpmColumns();       // ppm
+TEntryColumns DividerColumns();   // synr, refdv, postdiv
+TEntryColumns RegisterColumns();  // SYNR, REFDV, POSTDIV, VCO, REFCLK, LOCK, FDIV
+TEntryColumns WarningColumns();   // warning
+
+TEntryColumns Join(std::initializer_list<TEntryColumns> sets);
+
+std::vector<std::string> ColumnNames(const TEntryColumns& columns);
+void FillCells(const TEntryColumns& columns, const TEntryRow& row, std::vector<TCell>& cells);
+
+// A table of rowCount rows of these columns; fillRow sets up the row to show.
+TTableSource EntryTable(const TEntryColumns& columns, std::size_t rowCount,
+                        std::function<void(std::size_t, TEntryRow&)> fillRow);
+
+// The 8 upper-case hexadecimal digits of a float's bits.
+std::string FloatBitsText(float value);
+
+// Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
+std::string PpmText(Extended errorPpm);
+
+}  // namespace karvon::cli

@@ -1,0 +1,164 @@
+// The add step's room in myosc.cfg: a value is reported as added only when the
+// next start will list it.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <bit>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "catalogue/crystal_list.h"
+#include "catalogue/new_oscillator.h"
+#include "tests/catalogue/temp_directory.h"
+
+namespace karvon {
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::TTempDirectory;
+
+constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
+
+const std::string Full = "User oscillator list is full (100 entries)";
+
+void WriteRecords(const fs::path& file, const std::vector<float>& values, std::size_t tornBytes = 0) {
+    std::ofstream out(file, std::ios::binary);
+    for (float value : values) {
+        const auto bits = std::bit_cast<std::uint32_t>(value);
+        for (int shift = 0; shift < 32; shift += 8) out.put(static_cast<char>(bits >> shift));
+    }
+    for (std::size_t i = 0; i < tornBytes; ++i) out.put('\x41');
+}
+
+std::vector<float> Ramp(std::size_t count, float first = 20.0f) {
+    std::vector<float> values;
+    for (std::size_t i = 0; i < count; ++i) values.push_back(first + 0.125f * static_cast<float>(i));
+    return values;
+}
+
+std::vector<float> With(std::vector<float> values, std::size_t at, float value) {
+    values[at] = value;
+    return values;
+}
+
+// The Karvon catalogue list after a restart: the user's values follow the 362 standard ones.
+std::vector<std::string> UserItemsAfterRestart(const fs::path& file) {
+    TUserOscStore store;
+    LoadUserOscillators(store, file);
+    TCalculatorState state;
+    state.IntegerOscOnly = 0;
+    std::vector<std::string> items = FillCrystalList(state, store, '.');
+    return {items.begin() + 362, items.end()};
+}
+
+struct RoomCase {
+    const char* name;
+    std::vector<float> records;
+    std::size_t tornBytes;
+    TNewOscOutcome outcome;
+    std::string message;
+};
+
+void PrintTo(const RoomCase& c, std::ostream* os) { *os << c.name; }
+
+class NewOscRoomTest : public testing::TestWithParam<RoomCase> {
+protected:
+    fs::path File() const { return dir_.Path / UserOscFileName; }
+    TTempDirectory dir_;
+};
+
+TEST_P(NewOscRoomTest, AddsOnlyWhatTheNextStartLists) {
+    const RoomCase& c = GetParam();
+    WriteRecords(File(), c.records, c.tornBytes);
+    TUserOscStore loaded;
+    LoadUserOscillators(loaded, File());
+    const auto before = UserItemsAfterRestart(File());
+
+    const TNewOscResult result = AddNewOscillator(13.7f, loaded, File());
+
+    EXPECT_EQ(result.Outcome, c.outcome);
+    EXPECT_EQ(result.Message, c.message);
+    const auto after = UserItemsAfterRestart(File());
+    if (c.outcome == TNewOscOutcome::Added) {
+        ASSERT_EQ(after.size(), before.size() + 1);
+        EXPECT_EQ(after.back(), "13.7000");
+    } else {
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(fs::file_size(File()), c.records.size() * 4 + c.tornBytes);
+    }
+}
+
+const std::string Ends400Zeros =
+    "User oscillator list ends at record 1 of myosc.cfg:\n100 of its 100 records are not usable frequencies "
+    "(0, negative or not a number).\nA new frequency would never be listed.";
+
+std::string EndsAt(int record, int unusable, int records) {
+    return "User oscillator list ends at record " + std::to_string(record) + " of myosc.cfg:\n" +
+           std::to_string(unusable) + " of its " + std::to_string(records) +
+           " records are not usable frequencies (0, negative or not a number).\n"
+           "A new frequency would never be listed.";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NewOscRoomTest,
+    testing::Values(
+        RoomCase{"NoRecords", {}, 0, TNewOscOutcome::Added, ""},
+        RoomCase{"NinetyNine", Ramp(99), 0, TNewOscOutcome::Added, ""},
+        RoomCase{"NinetyNineAndTornBytes", Ramp(99), 3, TNewOscOutcome::Added, ""},
+        RoomCase{"Hundred", Ramp(100), 0, TNewOscOutcome::ListFull, Full},
+        RoomCase{"HundredFifty", Ramp(150), 0, TNewOscOutcome::ListFull, Full},
+        // A value no family lists still takes its slot, but ends nothing.
+        RoomCase{"PositiveValuesOutsideEveryRange", {60.0f, 1.5f, std::numeric_limits<float>::infinity()}, 0,
+                 TNewOscOutcome::Added, ""},
+        RoomCase{"FourHundredZeroBytes", std::vector<float>(100, 0.0f), 0, TNewOscOutcome::ListEndsBefore,
+                 Ends400Zeros},
+        RoomCase{"ZeroBetweenValues", {20.5f, 0.0f, 3.3f}, 0, TNewOscOutcome::ListEndsBefore, EndsAt(2, 1, 3)},
+        RoomCase{"NegativeZero", {20.5f, -0.0f}, 0, TNewOscOutcome::ListEndsBefore, EndsAt(2, 1, 2)},
+        RoomCase{"NegativeAndNan", {-4.0f, 20.5f, Nan}, 0, TNewOscOutcome::ListEndsBefore, EndsAt(1, 2, 3)},
+        RoomCase{"ZeroAtTheLastLoadedRecord", With(Ramp(100), 99, 0.0f), 0, TNewOscOutcome::ListEndsBefore,
+                 EndsAt(100, 1, 100)},
+        // Beyond the loaded records a zero changes nothing: the list is full before it.
+        RoomCase{"ZeroBeyondTheLoadedRecords", With(Ramp(101), 100, 0.0f), 0, TNewOscOutcome::ListFull, Full}),
+    [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+// The table loaded at start learns nothing, so the room is counted in the file itself.
+TEST(NewOscRoom, CountsTheRecordsAppendedInThisRun) {
+    TTempDirectory dir;
+    const fs::path file = dir.Path / UserOscFileName;
+    WriteRecords(file, Ramp(98));
+    TUserOscStore loaded;
+    LoadUserOscillators(loaded, file);
+
+    std::vector<TNewOscOutcome> outcomes;
+    for (float value : {13.7f, 13.9f, 14.1f}) outcomes.push_back(AddNewOscillator(value, loaded, file).Outcome);
+
+    EXPECT_EQ(outcomes,
+              (std::vector{TNewOscOutcome::Added, TNewOscOutcome::Added, TNewOscOutcome::ListFull}));
+    EXPECT_EQ(fs::file_size(file), 400u);
+    const auto listed = UserItemsAfterRestart(file);
+    ASSERT_EQ(listed.size(), 100u);
+    EXPECT_EQ(listed[98], "13.7000");
+    EXPECT_EQ(listed[99], "13.9000");
+}
+
+TEST(NewOscRoom, ScanCountsWholeRecordsOfTheWholeFile) {
+    TTempDirectory dir;
+    const fs::path file = dir.Path / UserOscFileName;
+    EXPECT_EQ(ScanUserOscFile(file).Count, 0u);  // missing
+    // More than one read's worth, so that the records of every read are counted.
+    WriteRecords(file, With(With(Ramp(2500), 7, Nan), 2400, 0.0f), 2);
+    const TUserOscFileRecords records = ScanUserOscFile(file);
+    EXPECT_EQ(records.Count, 2500u);
+    EXPECT_EQ(records.ListEnd, 7u);
+    EXPECT_EQ(records.EndingCount, 2u);
+    ASSERT_EQ(::mkfifo((dir.Path / "fifo").c_str(), 0600), 0);
+    EXPECT_EQ(ScanUserOscFile(dir.Path / "fifo").Count, 0u);  // returns at once, without a writer
+}
+
+}  // namespace
+}  // namespace karvon
