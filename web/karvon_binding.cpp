@@ -25,8 +25,8 @@
 #include "core/oscillator_choice.h"
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
-#include "ui/about_text.h"
 #include "ui/app_title.h"
+#include "ui/window_texts.h"
 
 namespace karvon::web {
 
@@ -82,10 +82,6 @@ val SettingsObject(const TRegisterSettings& s) {
     result.set("nvmNote", s.HasFdiv ? std::string() : std::string(NvmBelowOneMhzMessage));
     return result;
 }
-
-// The dialog's message for an accepted value.
-constexpr const char* AddedMessage =
-    "New crystal freq. has been added to the end of list.\nRestart the application, please!";
 
 // As the window's error box: a full stop after a message that ends in a letter or digit.
 std::string ErrorBoxText(std::string message) {
@@ -258,7 +254,7 @@ val AddUserOscillator(const std::string& editText, const val& loadedValues, cons
     const TNewOscResult result = AddNewOscillator(value, UserStoreOf(loadedValues), ScratchFile);
     val answer = val::object();
     answer.set("added", result.Outcome == TNewOscOutcome::Added);
-    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(AddedMessage) : result.Message);
+    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(NewOscAddedMessage) : result.Message);
     answer.set("file", TakeScratchFile());
     return answer;
 }

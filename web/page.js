@@ -397,6 +397,8 @@ async function start() {
   if (linked) await showResult(linked);
   $('calculator').removeAttribute('aria-busy');
   document.body.dataset.ready = 'true';
+  // Browsers offer service workers on https and localhost only; elsewhere the page simply needs the network to load.
+  if ('serviceWorker' in navigator) await navigator.serviceWorker.register('service_worker.js').catch(() => {});
 }
 
 start().catch((error) => {

@@ -47,8 +47,9 @@ class QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
-def start_server(root):
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', 0), functools.partial(QuietHandler, directory=str(root)))
+def start_server(root, port=0):
+    http.server.ThreadingHTTPServer.allow_reuse_address = True
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(QuietHandler, directory=str(root)))
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -77,6 +78,7 @@ class PageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.driver.quit()
         cls.server.shutdown()
+        cls.server.server_close()
         shutil.rmtree(cls.profile, ignore_errors=True)
         if cls.timings:
             print('timings:', json.dumps(cls.timings), file=sys.stderr)
@@ -404,6 +406,24 @@ class PageTest(unittest.TestCase):
             self.assertLessEqual(scroll, width)
         finally:
             self.driver.set_window_size(900, 1000)
+
+    def test_page_opens_again_without_network(self):
+        self.open()
+        d = self.driver
+        d.execute_async_script('navigator.serviceWorker.ready.then(() => arguments[0]())')
+        d.execute_cdp_cmd('Network.enable', {})
+        d.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        try:
+            self.server.shutdown()  # and nothing serving either
+            self.server.server_close()
+            d.get(self.base + 'index.html#family=karvon&osc=16.0000&bus=40.00000')
+            WebDriverWait(d, 30).until(lambda d: d.execute_script('return document.body.dataset.ready'))
+            self.assertEqual(self.results(), ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F'])
+        finally:
+            d.execute_cdp_cmd('Network.emulateNetworkConditions', {
+                'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+            type(self).server = start_server(BUILD_DIR, self.server.server_port)
 
     def test_page_weighs_under_500_kb_compressed(self):
         total = sum(len(gzip.compress(f.read_bytes(), 9)) for f in BUILD_DIR.iterdir() if f.is_file())
