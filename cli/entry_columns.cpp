@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/number_text.h"
 
 namespace karvon::cli {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/number_text.h"
 #include "core/register_settings.h"
 #include "search_fixture.h"
