@@ -1,12 +1,12 @@
 #include "number_text.h"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "decimal_separator.h"
 #include "fast_fixed_text.h"
+#include "scientific_text.h"
 
 namespace karvon {
 
@@ -47,9 +47,7 @@ std::string WriteFixed(double r, int d, char separator) {
         scaled = "0";
     } else {
         char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(r),
-                                          std::chars_format::scientific, 17);
-        const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        const std::string_view text = ScientificText(buffer, std::fabs(r), 17);
         const auto e = text.find('e');
         std::string significant;
         significant += text[0];
@@ -88,8 +86,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 10^k in extended precision; exact up to 10^27.
 Extended PowerOfTen(std::int64_t k) {
-    Extended result = 1.0L;
-    Extended factor = 10.0L;
+    Extended result = Widen(1);
+    Extended factor = Widen(10);
     while (k > 0) {
         if (k & 1) result *= factor;
         factor *= factor;
@@ -102,7 +100,7 @@ Extended PowerOfTen(std::int64_t k) {
 // goes in steps, so that a quotient that is representable does not become zero.
 Extended DivideByPowerOfTen(Extended value, std::int64_t k) {
     constexpr std::int64_t Step = 4096;  // 10^4096 is well within the range
-    while (k > Step && !std::isfinite(PowerOfTen(k))) {
+    while (k > Step && !IsFinite(PowerOfTen(k))) {
         value /= PowerOfTen(Step);
         k -= Step;
     }
@@ -144,10 +142,10 @@ Extended ParseNumberText(std::string_view text, char separator) {
         ++i;
     }
 
-    Extended value = 0.0L;
+    Extended value = Widen(0);
     bool taken = false;
     while (i < n && IsDigit(text[i])) {
-        value = value * 10.0L + Widen(text[i] - '0');
+        value = value * Widen(10) + Widen(text[i] - '0');
         taken = true;
         ++i;
     }
@@ -156,7 +154,7 @@ Extended ParseNumberText(std::string_view text, char separator) {
         taken = true;
         ++i;
         while (i < n && IsDigit(text[i])) {
-            value = value * 10.0L + Widen(text[i] - '0');
+            value = value * Widen(10) + Widen(text[i] - '0');
             ++decimals;
             ++i;
         }
@@ -180,17 +178,17 @@ Extended ParseNumberText(std::string_view text, char separator) {
 
     while (i < n && text[i] == ' ') ++i;
     if (i < n) ThrowNotAFloat(text);
-    if (!std::isfinite(value)) ThrowNotAFloat(text);
+    if (!IsFinite(value)) ThrowNotAFloat(text);
 
     const std::int64_t power = exponent - decimals;
     Extended result = value;
-    if (value != 0.0L) {
+    if (value != Widen(0)) {
         if (power > 0)
             result = value * PowerOfTen(power);
         else if (power < 0)
             result = DivideByPowerOfTen(value, -power);
     }
-    if (!std::isfinite(result)) ThrowNotAFloat(text);
+    if (!IsFinite(result)) ThrowNotAFloat(text);
     return negative ? -result : result;
 }
 
