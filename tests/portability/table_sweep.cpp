@@ -5,9 +5,11 @@
 // writes all the tables there, byte for byte, for a diff.
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <random>
 #include <iterator>
 #include <stdexcept>
 #include <string>
@@ -43,7 +45,10 @@ std::string TableText(const std::string& family, const std::string& item, const 
 int main(int argc, char** argv) {
     std::ofstream copy;
     if (argc > 1) copy.open(argv[1], std::ios::binary);
-    const std::string scratch = "table_sweep.scratch.tsv";
+    // A name of its own, so that two sweeps at once (two builds compared) do not share it.
+    const std::string scratch =
+        (std::filesystem::temp_directory_path() / ("karvon-table-sweep-" + std::to_string(std::random_device{}()) + ".tsv"))
+            .string();
     std::uint64_t hash = Hash("");
     int items = 0;
     for (const karvon::TMcuFamily family : {karvon::mfKarvon, karvon::mfDorna}) {
