@@ -9,15 +9,17 @@
 #include "catalogue/crystal_list.h"
 #include "cli/cli_support.h"
 #include "cli/nearest_bus_search.h"
+#include "core/number_text.h"
 
 namespace karvon {
 namespace {
 
-void FindOverList(benchmark::State& run, TMcuFamily family, bool catalogue, long double target) {
+void FindOverList(benchmark::State& run, TMcuFamily family, bool catalogue, const char* targetText) {
     auto state = std::make_unique<TCalculatorState>();
     cli::SelectFamily(*state, family);
     state->IntegerOscOnly = catalogue ? 0 : 1;
     const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
+    const Extended target = ParseNumberText(targetText, '.');
     for (auto _ : run) {
         cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, target, 10);
         benchmark::DoNotOptimize(search.Rows.data());
@@ -25,10 +27,10 @@ void FindOverList(benchmark::State& run, TMcuFamily family, bool catalogue, long
     run.counters["oscillators"] = static_cast<double>(items.size());
 }
 
-BENCHMARK_CAPTURE(FindOverList, KarvonCatalogue24, mfKarvon, true, 24.0L)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindOverList, KarvonCatalogue33_333, mfKarvon, true, 33.333L)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindOverList, KarvonWholeMegahertz24, mfKarvon, false, 24.0L)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(FindOverList, DornaCatalogue24, mfDorna, true, 24.0L)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindOverList, KarvonCatalogue24, mfKarvon, true, "24")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindOverList, KarvonCatalogue33_333, mfKarvon, true, "33.333")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindOverList, KarvonWholeMegahertz24, mfKarvon, false, "24")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(FindOverList, DornaCatalogue24, mfDorna, true, "24")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace karvon

@@ -1,6 +1,6 @@
 #include "entry_columns.h"
 
-#include <bit>
+#include "core/bit_cast.h"
 
 #include "core/bus_list_text.h"
 #include "core/number_text.h"
@@ -73,7 +73,7 @@ TTableSource EntryTable(const TEntryColumns& columns, std::size_t rowCount,
 
 std::string FloatBitsText(float value) {
     static constexpr char Digits[] = "0123456789ABCDEF";
-    const auto bits = std::bit_cast<std::uint32_t>(value);
+    const auto bits = BitCast<std::uint32_t>(value);
     std::string text(8, '0');
     for (int i = 0; i < 8; ++i) text[static_cast<std::size_t>(i)] = Digits[(bits >> (28 - 4 * i)) & 0xF];
     return text;

@@ -61,7 +61,7 @@ Extended TargetWithinBusRange(const std::string& text, const TFamilyProfile& pro
 
 // Without --tolerance every error is accepted.
 Extended ToleranceOf(const TFindOptions& options) {
-    if (!options.Tolerance) return std::numeric_limits<Extended>::infinity();
+    if (!options.Tolerance) return ExtendedInfinity();
     const Extended tolerance = OptionNumber("--tolerance", *options.Tolerance);
     if (!(tolerance >= Widen(0.0))) throw TCliError("tolerance " + *options.Tolerance + " ppm is negative", UsageExitCode);
     return tolerance;
@@ -76,7 +76,7 @@ std::size_t CountOf(const TFindOptions& options) {
 void DropRowsOutside(std::vector<TNearBus>& rows, Extended tolerance, const TFindOptions& options,
                      const std::vector<std::string>& items) {
     const auto outside = std::find_if(rows.begin(), rows.end(),
-                                      [&](const TNearBus& row) { return std::fabs(row.ErrorPpm) > tolerance; });
+                                      [&](const TNearBus& row) { return Abs(row.ErrorPpm) > tolerance; });
     if (outside == rows.begin()) {
         const TNearBus& nearest = rows.front();
         throw TCliError("no bus frequency within " + *options.Tolerance + " ppm of " + options.Target +

@@ -30,8 +30,8 @@ struct TNearBusSearch {
 
 // Whether a is listed before b: by absolute error, then oscillator position, then bus index.
 inline bool Nearer(const TNearBus& a, const TNearBus& b) {
-    const Extended errorA = std::fabs(a.ErrorPpm);
-    const Extended errorB = std::fabs(b.ErrorPpm);
+    const Extended errorA = Abs(a.ErrorPpm);
+    const Extended errorB = Abs(b.ErrorPpm);
     if (errorA != errorB) return errorA < errorB;
     if (a.OscPosition != b.OscPosition) return a.OscPosition < b.OscPosition;
     return a.BusIndex < b.BusIndex;

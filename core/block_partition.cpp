@@ -10,7 +10,10 @@
 
 #include "block_partition.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#define KARVON_SSE2_STOPPERS 1
+#endif
 
 #include <algorithm>
 #include <array>
@@ -31,27 +34,42 @@ constexpr int BlockSlots = 64;  // one bit per slot in a 64-bit mask
 int Lowest(std::uint64_t mask) { return std::countr_zero(mask); }
 int Highest(std::uint64_t mask) { return 63 - std::countl_zero(mask); }
 
+// Four floats compared at once: SSE2 on x86, four plain comparisons elsewhere
+// (the compiler vectorises them where it can). Bit t of NotLess4(a, b) is !(a[t] < b[t]).
+#ifdef KARVON_SSE2_STOPPERS
+using TFour = __m128;
+TFour Broadcast4(float value) { return _mm_set1_ps(value); }
 // BusFreq of four adjacent slots.
-__m128 KeysOf4(const TPllCandidate* slots) {
+TFour KeysOf4(const TPllCandidate* slots) {
     const __m128 first = _mm_loadu_ps(reinterpret_cast<const float*>(slots));
     const __m128 second = _mm_loadu_ps(reinterpret_cast<const float*>(slots + 2));
     return _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
 }
+int NotLess4(TFour a, TFour b) { return _mm_movemask_ps(_mm_cmpnlt_ps(a, b)); }
+#else
+struct TFour {
+    float Lane[4];
+};
+TFour Broadcast4(float value) { return {{value, value, value, value}}; }
+TFour KeysOf4(const TPllCandidate* slots) {
+    return {{slots[0].BusFreq, slots[1].BusFreq, slots[2].BusFreq, slots[3].BusFreq}};
+}
+int NotLess4(TFour a, TFour b) {
+    return int(!(a.Lane[0] < b.Lane[0])) | int(!(a.Lane[1] < b.Lane[1])) << 1 | int(!(a.Lane[2] < b.Lane[2])) << 2 |
+           int(!(a.Lane[3] < b.Lane[3])) << 3;
+}
+#endif
 
 // The comparisons are written as the plain scans make them, !(x < pivot) and
 // !(x > pivot), so that a NaN stops both scans there as well.
-int NotBelow4(const TPllCandidate* slots, __m128 pivot) {
-    return _mm_movemask_ps(_mm_cmpnlt_ps(KeysOf4(slots), pivot));
-}
-int NotAbove4(const TPllCandidate* slots, __m128 pivot) {
-    return _mm_movemask_ps(_mm_cmpnlt_ps(pivot, KeysOf4(slots)));
-}
+int NotBelow4(const TPllCandidate* slots, TFour pivot) { return NotLess4(KeysOf4(slots), pivot); }
+int NotAbove4(const TPllCandidate* slots, TFour pivot) { return NotLess4(pivot, KeysOf4(slots)); }
 
 constexpr std::array<std::uint8_t, 16> Reversed4{0, 8, 4, 12, 2, 10, 6, 14, 1, 9, 5, 13, 3, 11, 7, 15};
 
 // Bit t: slot first + t is a left stopper (count <= 64).
 std::uint64_t LeftStoppers(const TPllCandidate* first, int count, float pivot) {
-    const __m128 p = _mm_set1_ps(pivot);
+    const TFour p = Broadcast4(pivot);
     std::uint64_t mask = 0;
     int t = 0;
     for (; t + 4 <= count; t += 4) mask |= std::uint64_t(NotBelow4(first + t, p)) << t;
@@ -61,7 +79,7 @@ std::uint64_t LeftStoppers(const TPllCandidate* first, int count, float pivot) {
 
 // Bit t: slot first + t is a right stopper (count <= 64).
 std::uint64_t RightStoppers(const TPllCandidate* first, int count, float pivot) {
-    const __m128 p = _mm_set1_ps(pivot);
+    const TFour p = Broadcast4(pivot);
     std::uint64_t mask = 0;
     int t = 0;
     for (; t + 4 <= count; t += 4) mask |= std::uint64_t(NotAbove4(first + t, p)) << t;
@@ -71,7 +89,7 @@ std::uint64_t RightStoppers(const TPllCandidate* first, int count, float pivot) 
 
 // Bit t: slot last - t is a right stopper (count <= 64), so the lowest bit is the rightmost slot.
 std::uint64_t RightStoppersFromRight(const TPllCandidate* last, int count, float pivot) {
-    const __m128 p = _mm_set1_ps(pivot);
+    const TFour p = Broadcast4(pivot);
     std::uint64_t mask = 0;
     int t = 0;
     for (; t + 4 <= count; t += 4) mask |= std::uint64_t(Reversed4[NotAbove4(last - t - 3, p)]) << t;
@@ -82,13 +100,13 @@ std::uint64_t RightStoppersFromRight(const TPllCandidate* last, int count, float
 // Both masks of the W slots from first, in a loop of fixed length.
 template <int W>
 void StoppersOf(const TPllCandidate* first, float pivot, std::uint64_t& left, std::uint64_t& right) {
-    const __m128 p = _mm_set1_ps(pivot);
+    const TFour p = Broadcast4(pivot);
     left = 0;
     right = 0;
     for (int t = 0; t < W; t += 4) {
-        const __m128 keys = KeysOf4(first + t);
-        left |= std::uint64_t(_mm_movemask_ps(_mm_cmpnlt_ps(keys, p))) << t;
-        right |= std::uint64_t(_mm_movemask_ps(_mm_cmpnlt_ps(p, keys))) << t;
+        const TFour keys = KeysOf4(first + t);
+        left |= std::uint64_t(NotLess4(keys, p)) << t;
+        right |= std::uint64_t(NotLess4(p, keys)) << t;
     }
 }
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
+#include "bit_cast.h"
 #include "extended.h"
 
 namespace karvon {
@@ -23,7 +23,7 @@ bool Within(float value, float low, float high) { return value >= low && value <
 
 // A slot as its 8 bytes, padding zero, so that it is stored in one move.
 std::uint64_t SlotBits(int synr, int refdv, int postdiv, float bus) {
-    return std::uint64_t{std::bit_cast<std::uint32_t>(bus)} << 32 | std::uint64_t(postdiv & 0xFF) << 16 |
+    return std::uint64_t{BitCast<std::uint32_t>(bus)} << 32 | std::uint64_t(postdiv & 0xFF) << 16 |
            std::uint64_t(refdv & 0xFF) << 8 | std::uint64_t(synr & 0xFF);
 }
 
@@ -36,7 +36,7 @@ void Append(TCalculatorState& state, int synr, int refdv, int postdiv, float bus
 // Dorna's 1 MHz internal reference: REFDV is 0 and no reference limit applies.
 void SearchInternalReference(TCalculatorState& state) {
     const TFamilyProfile& profile = state.ActiveProfile;
-    const Extended twiceFosc = 2.0L * Widen(state.Fosc);
+    const Extended twiceFosc = Widen(2.0) * Widen(state.Fosc);
     for (int s = 0; s <= SynrMax; ++s) {
         for (int p = profile.PostDivMax; p >= 0; --p) {
             const float vco = StoreFloat(twiceFosc * Widen(s + 1));
@@ -118,7 +118,7 @@ bool CanNarrow(const TFamilyProfile& profile, float fosc) {
 
 void SearchGeneral(TCalculatorState& state) {
     const TFamilyProfile& profile = state.ActiveProfile;
-    const Extended twiceFosc = 2.0L * Widen(state.Fosc);
+    const Extended twiceFosc = Widen(2.0) * Widen(state.Fosc);
     const bool narrow = CanNarrow(profile, state.Fosc);
     const TDivisorRange allRefdv{0, profile.RefDvMax};
     const TDivisorRange refLimited =

@@ -12,6 +12,8 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 #include "soft_extended.h"
@@ -86,5 +88,30 @@ inline Extended RoundToEvenIntegerNonNegative(Extended value) { return RoundToEv
 #endif
 
 inline Extended ExtendedInfinity() { return Widen(std::numeric_limits<double>::infinity()); }
+
+#if (defined(__x86_64__) || defined(__i386__)) && LDBL_MANT_DIG == 64
+// The x87 unit's own type, where the processor has one: what the software type
+// is checked against. Both have the same 80-bit layout.
+#define KARVON_HAS_X87_TYPE 1
+using X87Extended = long double;
+
+inline X87Extended ToX87(TSoftExtended value) {
+    X87Extended result = 0;
+    const std::uint64_t significand = value.Significand();
+    const std::uint16_t signExponent = value.SignExponent();
+    std::memcpy(&result, &significand, 8);
+    std::memcpy(reinterpret_cast<char*>(&result) + 8, &signExponent, 2);
+    return result;
+}
+inline X87Extended ToX87(X87Extended value) { return value; }
+
+inline TSoftExtended FromX87(X87Extended value) {
+    std::uint64_t significand;
+    std::uint16_t signExponent;
+    std::memcpy(&significand, &value, 8);
+    std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
+    return TSoftExtended::FromBits(signExponent, significand);
+}
+#endif
 
 }  // namespace karvon

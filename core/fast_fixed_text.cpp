@@ -13,11 +13,12 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstring>
 #include <cstdint>
 
+#include "bit_cast.h"
 #include "extended.h"
+#include "wide_arithmetic.h"
 
 namespace karvon {
 
@@ -38,13 +39,14 @@ int DecimalDigits(std::uint64_t value) {
 // m * 10^(17-E) >= (2k * 10^(17-E-n) - 1) * 2^(-e-1), all whole numbers.
 bool DigitsReach(double r, std::uint64_t k, int n) {
     const int exponent = DecimalDigits(k) - 1 - n;  // -1 to 5 here
-    const auto bits = std::bit_cast<std::uint64_t>(r);
+    const auto bits = BitCast<std::uint64_t>(r);
     const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
     const int shift = 1074 - static_cast<int>(bits >> 52);  // -e - 1: 32 to 55 for 0.1 <= r < 10^6
-    using Wide = unsigned __int128;
-    const Wide scaled = Wide{significand} * PowersOfTen[static_cast<std::size_t>(17 - exponent)];
-    const Wide threshold = 2 * Wide{k} * PowersOfTen[static_cast<std::size_t>(17 - exponent - n)] - 1;
-    return (scaled >> shift) >= threshold;
+    // 2k < 2^41 and the power of ten is at most 10^18 < 2^60, so threshold + 1 fits in 128 bits.
+    const TUint128 scaled = MultiplyWide(significand, PowersOfTen[static_cast<std::size_t>(17 - exponent)]);
+    const TUint128 twiceK = MultiplyWide(2 * k, PowersOfTen[static_cast<std::size_t>(17 - exponent - n)]);
+    const TUint128 threshold{twiceK.High - (twiceK.Low == 0 ? 1 : 0), twiceK.Low - 1};
+    return !(ShiftRight(scaled, shift) < threshold);
 }
 
 constexpr std::array<char, 200> DigitPairs = [] {

@@ -1,6 +1,8 @@
 #include "helper_thread.h"
 
+#if defined(__SSE2__) || defined(_M_X64)
 #include <emmintrin.h>
+#endif
 #ifdef __linux__
 #include <sched.h>
 #endif
@@ -18,13 +20,22 @@ namespace {
 // How long a thread spins for the other before it sleeps.
 constexpr std::chrono::microseconds SpinTime{200};
 
+// Tells the processor that this is a wait loop, where it has a way to.
+inline void PauseInSpin() {
+#if defined(__SSE2__) || defined(_M_X64)
+    _mm_pause();
+#elif defined(__aarch64__) && (defined(__GNUC__) || defined(__clang__))
+    __asm__ __volatile__("yield");
+#endif
+}
+
 template <typename TDone>
 void SpinUntil(TDone done) {
     const auto end = std::chrono::steady_clock::now() + SpinTime;
     for (;;) {
         for (int k = 0; k < 64; ++k) {
             if (done()) return;
-            _mm_pause();
+            PauseInSpin();
         }
         if (std::chrono::steady_clock::now() >= end) return;
     }

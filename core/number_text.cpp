@@ -1,12 +1,13 @@
 #include "number_text.h"
 
-#include <charconv>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
 #include "decimal_separator.h"
 #include "fast_fixed_text.h"
 #include "messages.h"
+#include "scientific_text.h"
 
 namespace karvon {
 
@@ -38,9 +39,7 @@ std::string WriteFixed(double r, int d, char separator) {
         scaled = "0";
     } else {
         char buffer[64];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(r),
-                                          std::chars_format::scientific, 17);
-        const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
+        const std::string_view text = ScientificText(buffer, std::fabs(r), 17);
         const auto e = text.find('e');
         std::string significant;
         significant += text[0];
@@ -79,8 +78,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 10^k in extended precision; exact up to 10^27.
 Extended PowerOfTen(std::int64_t k) {
-    Extended result = 1.0L;
-    Extended factor = 10.0L;
+    Extended result = Widen(1);
+    Extended factor = Widen(10);
     while (k > 0) {
         if (k & 1) result *= factor;
         factor *= factor;
@@ -93,7 +92,7 @@ Extended PowerOfTen(std::int64_t k) {
 // goes in steps, so that a quotient that is representable does not become zero.
 Extended DivideByPowerOfTen(Extended value, std::int64_t k) {
     constexpr std::int64_t Step = 4096;  // 10^4096 is well within the range
-    while (k > Step && !std::isfinite(PowerOfTen(k))) {
+    while (k > Step && !IsFinite(PowerOfTen(k))) {
         value /= PowerOfTen(Step);
         k -= Step;
     }
@@ -142,10 +141,10 @@ Extended ParseNumberText(std::string_view text, char separator) {
         ++i;
     }
 
-    Extended value = 0.0L;
+    Extended value = Widen(0);
     bool taken = false;
     while (i < n && IsDigit(text[i])) {
-        value = value * 10.0L + Widen(text[i] - '0');
+        value = value * Widen(10) + Widen(text[i] - '0');
         taken = true;
         ++i;
     }
@@ -154,7 +153,7 @@ Extended ParseNumberText(std::string_view text, char separator) {
         taken = true;
         ++i;
         while (i < n && IsDigit(text[i])) {
-            value = value * 10.0L + Widen(text[i] - '0');
+            value = value * Widen(10) + Widen(text[i] - '0');
             ++decimals;
             ++i;
         }
@@ -178,17 +177,17 @@ Extended ParseNumberText(std::string_view text, char separator) {
 
     while (i < n && text[i] == ' ') ++i;
     if (i < n) ThrowNotAFloat(text);
-    if (!std::isfinite(value)) ThrowNotAFloat(text);
+    if (!IsFinite(value)) ThrowNotAFloat(text);
 
     const std::int64_t power = exponent - decimals;
     Extended result = value;
-    if (value != 0.0L) {
+    if (value != Widen(0)) {
         if (power > 0)
             result = value * PowerOfTen(power);
         else if (power < 0)
             result = DivideByPowerOfTen(value, -power);
     }
-    if (!std::isfinite(result)) ThrowNotAFloat(text);
+    if (!IsFinite(result)) ThrowNotAFloat(text);
     return negative ? -result : result;
 }
 

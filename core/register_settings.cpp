@@ -34,12 +34,12 @@ std::string ResultText(double value) { return FormatFixed(value, ResultFormat); 
 TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
     TRegisterSettings settings;
     // Same expression, in the same order, as the search's VCO frequency.
-    settings.Fvco = StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (2.0L * Widen(fosc)));
+    settings.Fvco = StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
     settings.Fref = StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1));
     settings.Synr = static_cast<std::uint8_t>(entry.Synr | VcoRangeBits(settings.Fvco));
     settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | RefRangeBits(settings.Fref));
     settings.Postdiv = entry.Postdiv;
-    settings.LockTime = StoreDouble(256.0L / Widen(settings.Fref) + 150.0L);
+    settings.LockTime = StoreDouble(Widen(256.0) / Widen(settings.Fref) + Widen(150.0));
 
     settings.SynText = HexByteText(settings.Synr);
     settings.RefText = HexByteText(settings.Refdv);

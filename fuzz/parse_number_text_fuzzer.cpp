@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/extended.h"
 #include "core/number_text.h"
 #include "fuzz/number_grammar.h"
 
@@ -22,7 +23,7 @@ using namespace karvon::fuzzing;
 constexpr std::size_t OverflowDigits = 4900;
 constexpr std::int64_t OverflowOrder = 4900;
 // The digit-by-digit accumulation rounds once per digit.
-constexpr long double RelativeTolerance = 1e-14L;
+const X87Extended RelativeTolerance = 1e-14;
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -34,7 +35,7 @@ bool MayOverflow(const TNumberParts& parts) {
 }
 
 // The value by the library's correctly rounded reading, when it is a normal extended value.
-bool ReferenceValue(const TNumberParts& parts, long double& value) {
+bool ReferenceValue(const TNumberParts& parts, X87Extended& value) {
     if (SignificantDigitCount(parts) == 0 || SignificantDigitCount(parts) >= OverflowDigits) return false;
     if (DecimalOrder(parts) >= OverflowOrder || DecimalOrder(parts) <= -OverflowOrder) return false;
     std::string plain = parts.IntegerDigits.empty() ? "0" : parts.IntegerDigits;
@@ -47,13 +48,15 @@ bool ReferenceValue(const TNumberParts& parts, long double& value) {
     return result.ec == std::errc{} && result.ptr == plain.data() + plain.size() && std::isnormal(value);
 }
 
-void CheckAccepted(const TNumberParts& parts, Extended result) {
-    Require(std::isfinite(result));
+// The result on the x87 unit, which the library's reading uses, whichever type the build uses.
+void CheckAccepted(const TNumberParts& parts, Extended extended) {
+    Require(IsFinite(extended));
+    const X87Extended result = ToX87(extended);
     if (SignificantDigitCount(parts) == 0) {
-        Require(result == 0.0L);
+        Require(result == 0);
         return;
     }
-    long double reference = 0.0L;
+    X87Extended reference = 0;
     if (!ReferenceValue(parts, reference)) return;
     Require(std::signbit(result) == parts.Negative);
     Require(std::fabs(std::fabs(result) - reference) <= RelativeTolerance * reference);

@@ -17,7 +17,7 @@ void Append(TCalculatorState& state, int synr, int refdv, int postdiv, float bus
 // Dorna's 1 MHz internal reference: REFDV is 0 and no reference limit applies.
 void SearchInternalReference(TCalculatorState& state) {
     const TFamilyProfile& profile = state.ActiveProfile;
-    const Extended twiceFosc = 2.0L * Widen(state.Fosc);
+    const Extended twiceFosc = Widen(2.0) * Widen(state.Fosc);
     for (int s = 0; s <= SynrMax; ++s) {
         for (int p = profile.PostDivMax; p >= 0; --p) {
             const float vco = StoreFloat(twiceFosc * Widen(s + 1));
@@ -31,13 +31,13 @@ void SearchInternalReference(TCalculatorState& state) {
 
 float BusFrequency(TMcuFamily family, float vco, int p) {
     if (family == mfDorna) return StoreFloat(Widen(vco) / Widen(2 * (p + 1)));
-    if (p == 0) return StoreFloat(Widen(vco) * 0.5L);
+    if (p == 0) return StoreFloat(Widen(vco) * Widen(0.5));
     return StoreFloat(Widen(vco) / Widen(4 * p));
 }
 
 void SearchGeneral(TCalculatorState& state) {
     const TFamilyProfile& profile = state.ActiveProfile;
-    const Extended twiceFosc = 2.0L * Widen(state.Fosc);
+    const Extended twiceFosc = Widen(2.0) * Widen(state.Fosc);
     for (int s = 0; s <= SynrMax; ++s) {
         for (int r = 0; r <= profile.RefDvMax; ++r) {
             for (int p = profile.PostDivMax; p >= 0; --p) {

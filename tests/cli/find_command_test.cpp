@@ -127,10 +127,10 @@ TEST_F(FindCommand, TenRowsByDefaultWithTheErrorGrowing) {
     ASSERT_EQ(rows.size(), 10u);
     EXPECT_EQ(rows[0].at("bus"), "40.00000");
     for (std::size_t i = 1; i < rows.size(); ++i) {
-        const Extended before = std::fabs(ParseNumberText(rows[i - 1].at("ppm"), '.'));
-        const Extended after = std::fabs(ParseNumberText(rows[i].at("ppm"), '.'));
+        const Extended before = Abs(ParseNumberText(rows[i - 1].at("ppm"), '.'));
+        const Extended after = Abs(ParseNumberText(rows[i].at("ppm"), '.'));
         EXPECT_LE(before, after) << "row " << i;
-        EXPECT_GT(after, 0.0L) << "row " << i << ": only 40.00000 is exact";
+        EXPECT_GT(after, Widen(0.0)) << "row " << i << ": only 40.00000 is exact";
     }
 }
 
@@ -254,7 +254,7 @@ TEST_F(FindCommand, CountAllListsEveryEntry) {
 
     const auto rows = Rows(all);
     for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_LE(std::fabs(ParseNumberText(rows[i - 1].at("ppm"), '.')), std::fabs(ParseNumberText(rows[i].at("ppm"), '.')))
+        EXPECT_LE(Abs(ParseNumberText(rows[i - 1].at("ppm"), '.')), Abs(ParseNumberText(rows[i].at("ppm"), '.')))
             << "row " << i;
     EXPECT_EQ(RunCli("find --family dorna --target 8 --count every").exitCode, 2);
 }
@@ -296,7 +296,7 @@ struct SweepCase {
     const char* name;
     TMcuFamily family;
     bool catalogue;
-    long double target;
+    const char* target;  // read as the command reads it
     std::size_t count;
 };
 
@@ -311,20 +311,20 @@ TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
     state->IntegerOscOnly = c.catalogue ? 0 : 1;
     const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
 
-    using TKey = std::tuple<long double, std::size_t, std::int32_t, float>;
+    const Extended target = ParseNumberText(c.target, '.');
+    using TKey = std::tuple<Extended, std::size_t, std::int32_t, float>;
     std::vector<TKey> all;
     for (std::size_t position = 0; position < items.size(); ++position) {
         ChooseOscillator(*state, items[position]);
         for (std::int32_t k = 0; k < state->BusCount; ++k) {
-            const long double error =
-                (static_cast<long double>(state->BusTable[k].BusFreq) - c.target) / c.target * 1.0e6L;
-            all.emplace_back(std::fabs(error), position, k, state->BusTable[k].BusFreq);
+            const Extended error = (Widen(state->BusTable[k].BusFreq) - target) / target * Widen(1.0e6);
+            all.emplace_back(Abs(error), position, k, state->BusTable[k].BusFreq);
         }
     }
     std::sort(all.begin(), all.end());
     all.resize(std::min(all.size(), c.count));
 
-    const cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, c.target, c.count);
+    const cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, target, c.count);
     ASSERT_EQ(search.Rows.size(), all.size());
     ASSERT_EQ(search.Choices.size(), items.size());
     ASSERT_EQ(search.Fosc.size(), items.size());
@@ -339,11 +339,11 @@ TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NearestBusSearchTest,
-    testing::Values(SweepCase{"KarvonWholeMegahertzExactTarget", mfKarvon, false, 24.0L, 10},
-                    SweepCase{"KarvonWholeMegahertzOddTarget", mfKarvon, false, 33.333L, 25},
-                    SweepCase{"DornaCatalogueOneRow", mfDorna, true, 14.7456L, 1},
-                    SweepCase{"DornaWholeMegahertzBelowTheBusRange", mfDorna, false, 0.1L, 40},
-                    SweepCase{"DornaWholeMegahertzManyRows", mfDorna, false, 7.77L, 300}),
+    testing::Values(SweepCase{"KarvonWholeMegahertzExactTarget", mfKarvon, false, "24", 10},
+                    SweepCase{"KarvonWholeMegahertzOddTarget", mfKarvon, false, "33.333", 25},
+                    SweepCase{"DornaCatalogueOneRow", mfDorna, true, "14.7456", 1},
+                    SweepCase{"DornaWholeMegahertzBelowTheBusRange", mfDorna, false, "0.1", 40},
+                    SweepCase{"DornaWholeMegahertzManyRows", mfDorna, false, "7.77", 300}),
     [](const testing::TestParamInfo<SweepCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(SearchCandidates, Karvon16AppendsInLoopOrder) {
         EXPECT_EQ(c.Synr, 0);
         EXPECT_EQ(c.Refdv, 0);
         EXPECT_EQ(c.Postdiv, p);
-        const float expected = p == 0 ? 16.0f : StoreFloat(32.0L / Widen(4 * p));
+        const float expected = p == 0 ? 16.0f : StoreFloat(Widen(32.0) / Widen(4 * p));
         EXPECT_EQ(c.BusFreq, expected) << "POSTDIV " << p;
     }
     EXPECT_EQ(state->CandidateTable[0].BusFreq, 0.5f);

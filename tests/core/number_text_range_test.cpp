@@ -14,8 +14,20 @@ namespace {
 struct RangeCase {
     const char* name;
     std::string text;
-    Extended expected;
+    double mantissa;  // the value is mantissa x 10^power, beyond the range of a double
+    int power;
 };
+
+// mantissa x 10^power by steps of 10^+-100, each rounded once; far within the
+// tolerance below, and formed otherwise than the parser forms its powers.
+Extended Scaled(double mantissa, int power) {
+    Extended value = Widen(mantissa);
+    for (; power >= 100; power -= 100) value = value * Widen(1e100);
+    for (; power <= -100; power += 100) value = value / Widen(1e100);
+    for (; power > 0; --power) value = value * Widen(10);
+    for (; power < 0; ++power) value = value / Widen(10);
+    return value;
+}
 
 void PrintTo(const RangeCase& c, std::ostream* os) { *os << c.name; }
 
@@ -24,22 +36,22 @@ class ParseNumberTextRangeTest : public testing::TestWithParam<RangeCase> {};
 TEST_P(ParseNumberTextRangeTest, ReadsRepresentableValues) {
     const RangeCase& c = GetParam();
     const Extended value = ParseNumberText(c.text, '.');
-    EXPECT_GT(value, 0.0L);
-    EXPECT_NEAR(value / c.expected, 1.0L, 1e-9L);
+    EXPECT_GT(value, Widen(0));
+    EXPECT_NEAR(StoreDouble(value / Scaled(c.mantissa, c.power)), 1.0, 1e-9);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseNumberTextRangeTest,
     testing::Values(RangeCase{"ManyDigitsWithExponentBelowTheRange", std::string(100, '1') + "e-4990",
-                              1.1111111111e-4891L},
-                    RangeCase{"NearTheSmallestNormalValue", "12e-4932", 1.2e-4931L},
-                    RangeCase{"SubnormalValue", "1e-4940", 1e-4940L},
-                    RangeCase{"LargestPowerOfTenWithin", "1e4932", 1e4932L}),
+                              1.1111111111, -4891},
+                    RangeCase{"NearTheSmallestNormalValue", "12e-4932", 1.2, -4931},
+                    RangeCase{"SubnormalValue", "1e-4940", 1.0, -4940},
+                    RangeCase{"LargestPowerOfTenWithin", "1e4932", 1.0, 4932}),
     [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
 
 TEST(ParseNumberTextRange, ValuesBelowEveryExtendedValueReadAsZero) {
-    EXPECT_EQ(ParseNumberText("1e-5000", '.'), 0.0L);
-    EXPECT_EQ(ParseNumberText("1.5e-99999999999", '.'), 0.0L);
+    EXPECT_EQ(ParseNumberText("1e-5000", '.'), Widen(0));
+    EXPECT_EQ(ParseNumberText("1.5e-99999999999", '.'), Widen(0));
 }
 
 TEST(ParseNumberTextRange, ValuesAboveTheRangeAreRefused) {

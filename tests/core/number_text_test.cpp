@@ -89,16 +89,16 @@ TEST_P(ParseNumberTextTest, ReadsTheValue) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, ParseNumberTextTest,
     testing::Values(ParseCase{"OscillatorItem", "14.3182", '.', Widen(143182) / Widen(10000)},
-                    ParseCase{"BlanksAround", " 7 ", '.', 7.0L},
-                    ParseCase{"PlusSign", "+5", '.', 5.0L},
-                    ParseCase{"MinusSign", "-2.5", '.', -2.5L},
-                    ParseCase{"Exponent", "1e1", '.', 10.0L},
-                    ParseCase{"ExponentWithoutDigits", "1E", '.', 1.0L},
-                    ParseCase{"NegativeExponent", "25e-1", '.', 2.5L},
-                    ParseCase{"LoneSeparator", ".", '.', 0.0L},
+                    ParseCase{"BlanksAround", " 7 ", '.', Widen(7.0)},
+                    ParseCase{"PlusSign", "+5", '.', Widen(5.0)},
+                    ParseCase{"MinusSign", "-2.5", '.', Widen(-2.5)},
+                    ParseCase{"Exponent", "1e1", '.', Widen(10.0)},
+                    ParseCase{"ExponentWithoutDigits", "1E", '.', Widen(1.0)},
+                    ParseCase{"NegativeExponent", "25e-1", '.', Widen(2.5)},
+                    ParseCase{"LoneSeparator", ".", '.', Widen(0.0)},
                     ParseCase{"CommaSeparator", "14,3182", ',', Widen(143182) / Widen(10000)},
-                    ParseCase{"ZeroWithHugeExponent", "0e999999999999999999999", '.', 0.0L},
-                    ParseCase{"UnderflowIsZero", "1e-999999999999999999999", '.', 0.0L}),
+                    ParseCase{"ZeroWithHugeExponent", "0e999999999999999999999", '.', Widen(0.0)},
+                    ParseCase{"UnderflowIsZero", "1e-999999999999999999999", '.', Widen(0.0)}),
     [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
 
 TEST(ParseNumberText, OscillatorItemGivesTheFloatItShows) {
@@ -124,10 +124,10 @@ TEST(ParseNumberText, RejectsUnreadableTextsNamingThem) {
 
 TEST(ParseNumberText, ReadsTheSeparatorInForce) {
     SetDecimalSeparator(',');
-    EXPECT_EQ(ParseNumberText("1,5"), 1.5L);
+    EXPECT_EQ(ParseNumberText("1,5"), Widen(1.5));
     EXPECT_THROW(ParseNumberText("1.5"), EConvertError);
     SetDecimalSeparator('.');
-    EXPECT_EQ(ParseNumberText("1.5"), 1.5L);
+    EXPECT_EQ(ParseNumberText("1.5"), Widen(1.5));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The software extended type against the x87 unit's 80-bit long double, bit for
+// The software extended type against the x87 unit's 80-bit type, bit for
 // bit: every operation over 10 million operands drawn as bit patterns, and the
 // expressions of the calculation over their whole input ranges.
 //
@@ -18,11 +18,8 @@
 #include <random>
 #include <string>
 
+#include "core/extended.h"
 #include "core/soft_extended.h"
-
-#if (defined(__x86_64__) || defined(__i386__)) && !defined(_WIN32) && LDBL_MANT_DIG == 64
-#define KARVON_HAS_X87 1
-#endif
 
 namespace karvon {
 namespace {
@@ -32,26 +29,10 @@ namespace {
 #endif
 constexpr int OperandsPerOperation = KARVON_OPERANDS_PER_OPERATION;
 
-#ifdef KARVON_HAS_X87
+// Windows starts threads at 53-bit precision: no reference there.
+#if defined(KARVON_HAS_X87_TYPE) && !defined(_WIN32)
 
 using Soft = TSoftExtended;
-
-Soft FromX87(long double value) {
-    std::uint64_t significand;
-    std::uint16_t signExponent;
-    std::memcpy(&significand, &value, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const char*>(&value) + 8, 2);
-    return Soft::FromBits(signExponent, significand);
-}
-
-long double ToX87(Soft value) {
-    long double result = 0.0L;
-    const std::uint64_t significand = value.Significand();
-    const std::uint16_t signExponent = value.SignExponent();
-    std::memcpy(&result, &significand, 8);
-    std::memcpy(reinterpret_cast<char*>(&result) + 8, &signExponent, 2);
-    return result;
-}
 
 std::string Hex(Soft value) {
     char text[32];
@@ -131,7 +112,7 @@ struct TMismatches {
 #define EXPECT_NO_MISMATCH(m) EXPECT_EQ((m).Count, 0) << (m).First
 
 using BinarySoft = std::function<Soft(Soft, Soft)>;
-using BinaryX87 = std::function<long double(long double, long double)>;
+using BinaryX87 = std::function<X87Extended(X87Extended, X87Extended)>;
 
 struct TBinaryCase {
     const char* Name;
@@ -158,10 +139,10 @@ TEST_P(SoftExtendedArithmetic, EqualsTheX87UnitBitForBit) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, SoftExtendedArithmetic,
-    testing::Values(TBinaryCase{"Add", std::plus<Soft>(), std::plus<long double>()},
-                    TBinaryCase{"Subtract", std::minus<Soft>(), std::minus<long double>()},
-                    TBinaryCase{"Multiply", std::multiplies<Soft>(), std::multiplies<long double>()},
-                    TBinaryCase{"Divide", std::divides<Soft>(), std::divides<long double>()}),
+    testing::Values(TBinaryCase{"Add", std::plus<Soft>(), std::plus<X87Extended>()},
+                    TBinaryCase{"Subtract", std::minus<Soft>(), std::minus<X87Extended>()},
+                    TBinaryCase{"Multiply", std::multiplies<Soft>(), std::multiplies<X87Extended>()},
+                    TBinaryCase{"Divide", std::divides<Soft>(), std::divides<X87Extended>()}),
     [](const testing::TestParamInfo<TBinaryCase>& info) { return std::string(info.param.Name); });
 
 TEST(SoftExtended, ComparisonsEqualTheX87Unit) {
@@ -176,7 +157,7 @@ TEST(SoftExtended, ComparisonsEqualTheX87Unit) {
             a = Soft::FromBits(source.Below(2) ? 0x8000 : 0, 0);
             b = Soft::FromBits(source.Below(2) ? 0x8000 : 0, 0);
         }
-        const long double x = ToX87(a), y = ToX87(b);
+        const X87Extended x = ToX87(a), y = ToX87(b);
         const int expected = (x < y) | (x <= y) << 1 | (x > y) << 2 | (x >= y) << 3 | (x == y) << 4 | (x != y) << 5;
         const int actual = (a < b) | (a <= b) << 1 | (a > b) << 2 | (a >= b) << 3 | (a == b) << 4 | (a != b) << 5;
         if (actual != expected)
@@ -192,7 +173,7 @@ TEST(SoftExtended, SignOperationsRoundingAndFinitenessEqualTheX87Unit) {
         Soft a = source.Value();
         // Half of them near the integers, where rounding decides between neighbours.
         if (source.Below(2) == 0) a = source.Make(16383 - 2 + source.Below(68), source.Significand(), source.Below(2));
-        const long double x = ToX87(a);
+        const X87Extended x = ToX87(a);
         if (!SameBits(-a, FromX87(-x))) m.Note("negate " + Hex(a) + ": " + Hex(-a));
         if (!SameBits(Abs(a), FromX87(std::fabs(x)))) m.Note("abs " + Hex(a) + ": " + Hex(Abs(a)));
         if (IsFinite(a) != static_cast<bool>(std::isfinite(x))) m.Note("finite " + Hex(a));
@@ -212,7 +193,7 @@ TEST(SoftExtended, NarrowingToFloatAndDoubleEqualsTheX87Unit) {
         const int edges[] = {16383 - 1022, 16383 - 1074, 16383 + 1023, 16383 - 126, 16383 - 149, 16383 + 127, 16383};
         if (source.Below(4) != 0)
             a = source.Make(edges[source.Below(7)] - 3 + source.Below(6), source.Significand(), source.Below(2));
-        const long double x = ToX87(a);
+        const X87Extended x = ToX87(a);
         const double d = a.ToDouble(), dx = static_cast<double>(x);
         const float f = a.ToFloat(), fx = static_cast<float>(x);
         if (std::memcmp(&d, &dx, sizeof d) != 0) m.Note("double " + Hex(a));
@@ -236,9 +217,9 @@ TEST(SoftExtended, WideningFromFloatDoubleAndIntEqualsTheX87Unit) {
         float f;
         std::memcpy(&f, &fbits, sizeof f);
         const int n = static_cast<int>(static_cast<std::uint32_t>(bits)) >> source.Below(32);
-        if (!SameBits(Soft(d), FromX87(static_cast<long double>(d)))) m.Note("from double " + std::to_string(d));
-        if (!SameBits(Soft(f), FromX87(static_cast<long double>(f)))) m.Note("from float " + std::to_string(f));
-        if (!SameBits(Soft(n), FromX87(static_cast<long double>(n)))) m.Note("from int " + std::to_string(n));
+        if (!SameBits(Soft(d), FromX87(static_cast<X87Extended>(d)))) m.Note("from double " + std::to_string(d));
+        if (!SameBits(Soft(f), FromX87(static_cast<X87Extended>(f)))) m.Note("from float " + std::to_string(f));
+        if (!SameBits(Soft(n), FromX87(static_cast<X87Extended>(n)))) m.Note("from int " + std::to_string(n));
     }
     EXPECT_NO_MISMATCH(m);
 }
@@ -271,15 +252,15 @@ TEST(SoftExtended, NaNsFollowTheX87Rules) {
 template <class E> E W(float v) { return E(v); }
 template <class E> E W(double v) { return E(v); }
 template <class E> E W(int v) { return E(v); }
-template <> long double W<long double>(float v) { return v; }
-template <> long double W<long double>(double v) { return v; }
-template <> long double W<long double>(int v) { return v; }
+template <> X87Extended W<X87Extended>(float v) { return v; }
+template <> X87Extended W<X87Extended>(double v) { return v; }
+template <> X87Extended W<X87Extended>(int v) { return v; }
 float ToFloatOf(Soft v) { return v.ToFloat(); }
-float ToFloatOf(long double v) { return static_cast<float>(v); }
+float ToFloatOf(X87Extended v) { return static_cast<float>(v); }
 double ToDoubleOf(Soft v) { return v.ToDouble(); }
-double ToDoubleOf(long double v) { return static_cast<double>(v); }
+double ToDoubleOf(X87Extended v) { return static_cast<double>(v); }
 Soft RoundOf(Soft v) { return RoundToEven(v); }
-long double RoundOf(long double v) { return std::nearbyint(v); }
+X87Extended RoundOf(X87Extended v) { return std::nearbyint(v); }
 
 template <class E>
 float Vco(int s, int r, float fosc) { return ToFloatOf(W<E>(s + 1) / W<E>(r + 1) * (W<E>(2.0) * W<E>(fosc))); }
@@ -326,18 +307,18 @@ TEST(SoftExtended, CalculationExpressionsEqualTheX87Unit) {
     for (int i = 0; i < 8000; ++i) {
         const float f = i < 4000 ? fosc(random) : static_cast<float>(i - 4000) * 0.0001f + 0.5f;
         for (int s = 0; s <= 127; ++s) {
-            for (int r = 0; r <= 63; r += 1 + (i & 7)) check(Vco<Soft>(s, r, f) == Vco<long double>(s, r, f), "vco");
-            check(InternalVco<Soft>(s, f) == InternalVco<long double>(s, f), "internal vco");
+            for (int r = 0; r <= 63; r += 1 + (i & 7)) check(Vco<Soft>(s, r, f) == Vco<X87Extended>(s, r, f), "vco");
+            check(InternalVco<Soft>(s, f) == InternalVco<X87Extended>(s, f), "internal vco");
         }
         for (int r = 0; r <= 63; ++r) {
-            check(Ref<Soft>(r, f) == Ref<long double>(r, f), "ref");
-            check(LockTime<Soft>(f / static_cast<float>(r + 1)) == LockTime<long double>(f / static_cast<float>(r + 1)),
+            check(Ref<Soft>(r, f) == Ref<X87Extended>(r, f), "ref");
+            check(LockTime<Soft>(f / static_cast<float>(r + 1)) == LockTime<X87Extended>(f / static_cast<float>(r + 1)),
                   "lock time");
         }
-        for (int divisor = 2; divisor <= 1024; divisor += 2) check(Bus<Soft>(f, divisor) == Bus<long double>(f, divisor), "bus");
-        check(HalfVco<Soft>(f) == HalfVco<long double>(f), "half vco");
+        for (int divisor = 2; divisor <= 1024; divisor += 2) check(Bus<Soft>(f, divisor) == Bus<X87Extended>(f, divisor), "bus");
+        check(HalfVco<Soft>(f) == HalfVco<X87Extended>(f), "half vco");
         const double target = static_cast<double>(fosc(random));
-        check(ErrorPpm<Soft>(f, target) == ErrorPpm<long double>(f, target), "ppm");
+        check(ErrorPpm<Soft>(f, target) == ErrorPpm<X87Extended>(f, target), "ppm");
     }
     const double steps[] = {1.0, 0.1, 0.01, 0.001, 0.0001, 0.00001, 0.000001, 0.0000001, 0.00000001, 0.000000001};
     std::uniform_real_distribution<double> value(0.0, 1e6);
@@ -345,13 +326,13 @@ TEST(SoftExtended, CalculationExpressionsEqualTheX87Unit) {
         // Half of them on exact halves of a step, where the step's own error decides.
         const double step = steps[i % 10];
         const double v = i % 2 == 0 ? value(random) : (std::floor(value(random) / step) + 0.5) * step;
-        check(RoundedToStep<Soft>(v, step) == RoundedToStep<long double>(v, step), "round " + std::to_string(v));
+        check(RoundedToStep<Soft>(v, step) == RoundedToStep<X87Extended>(v, step), "round " + std::to_string(v));
     }
     for (int i = 0; i < 200000; ++i) {
         std::string digits(1 + random() % 30, '0');
         for (char& c : digits) c = static_cast<char>('0' + random() % 10);
         const int power = static_cast<int>(random() % 9900) - 4950;
-        check(SameBits(Parsed<Soft>(digits, power), FromX87(Parsed<long double>(digits, power))),
+        check(SameBits(Parsed<Soft>(digits, power), FromX87(Parsed<X87Extended>(digits, power))),
               digits + "e" + std::to_string(power));
     }
     EXPECT_NO_MISMATCH(m);
@@ -359,7 +340,7 @@ TEST(SoftExtended, CalculationExpressionsEqualTheX87Unit) {
 
 #else
 
-TEST(SoftExtended, NeedsTheX87UnitToCompareWith) { GTEST_SKIP() << "no 80-bit long double here"; }
+TEST(SoftExtended, NeedsTheX87UnitToCompareWith) { GTEST_SKIP() << "no x87 unit here to compare with"; }
 
 #endif
 

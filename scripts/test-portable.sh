@@ -1,0 +1,43 @@
+#!/bin/sh
+# The same bits whatever holds the extended-precision numbers: builds the suite
+# with the software extended type (build-soft/, no window) and runs it, then
+# requires that one process writing every table of the four oscillator lists
+# gives the native x87 build's hash, and that the CLI prints four sample tables
+# byte for byte as the x87 build does. Also checks that nothing outside
+# core/extended.h names the processor's own extended type.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh
+
+if grep -rn "long double\|[0-9]L\b" core catalogue cli tests fuzz bench reference 2>/dev/null |
+    grep -v "^core/extended.h:"; then
+    echo "FAIL: long double or an L literal outside core/extended.h" >&2
+    exit 1
+fi
+
+SAMPLES="karvon:16 karvon:6.354 karvon:50 dorna:1"
+OUT=build-soft/compared
+mkdir -p "$OUT"
+
+# The native x87 build is the reference; CI's test step has configured and built it.
+[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target table_sweep karvon-calc-cli
+cmake -S . -B build-soft -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVON_EXTENDED=soft -DKARVON_BUILD_UI=OFF
+cmake --build build-soft
+# The tests that compare the software type with the x87 unit do not depend on the build's choice; the native run has them.
+ctest --test-dir build-soft --output-on-failure -j2 -E 'SoftExtended|WideArithmetic|PlantedFault|soft_extended'
+
+for sample in $SAMPLES; do
+    for build in build build-soft; do
+        "$build"/cli/karvon-calc-cli table --family "${sample%%:*}" --osc "${sample#*:}" --format tsv \
+            >"$OUT/$(basename "$build")-$sample.tsv"
+    done
+    cmp "$OUT/build-$sample.tsv" "$OUT/build-soft-$sample.tsv"
+done
+expected=$(build/tests/portability/table_sweep)
+actual=$(build-soft/tests/portability/table_sweep)
+if [ "$actual" != "$expected" ]; then
+    echo "FAIL: the soft build's table sweep gives '$actual', the x87 build's '$expected'" >&2
+    exit 1
+fi
+echo "soft build: same tables as the x87 build ($actual)"
