@@ -1,6 +1,7 @@
 #include "catalogue/new_oscillator.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "catalogue/standard_crystals.h"
 
@@ -28,9 +29,10 @@ std::string SaveFailedMessage(const std::string& reason) {
     return std::string("Cannot save the new frequency to ") + UserOscFileName + ": " + reason;
 }
 
+// std::find rather than std::ranges::find, which emscripten's libc++ lacks.
 template <typename Table>
 bool Holds(const Table& table, float value) {
-    return std::ranges::find(table, value) != std::ranges::end(table);
+    return std::find(std::begin(table), std::end(table), value) != std::end(table);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 
 namespace karvon {
 
+// The load reads at most this many records. A new value is added only while
+// the file holds fewer, every record counted, those appended in this run too,
+// and no record of 0, a negative value or NaN before it ends the list: see
+// AddNewOscillator in catalogue/new_oscillator.h.
 inline constexpr std::size_t UserOscCapacity = 100;
 inline constexpr const char* UserOscFileName = "myosc.cfg";
 

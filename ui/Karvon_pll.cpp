@@ -21,11 +21,12 @@
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "ui/Unit1.h"
-#include "ui/about_text.h"
+#include "ui/window_texts.h"
 #include "ui/handler_guard.h"
 #include "ui/message_sink.h"
 #include "ui/system_decimal_separator.h"
 #include "ui/user_checks.h"
+#include "ui/user_picks.h"
 #include "ui/window_colors.h"
 
 namespace karvon {
@@ -60,12 +61,12 @@ TMainForm::TMainForm(TMessageSink& messages, TCalculatorState& state, TUserOscSt
 }
 
 void TMainForm::WireEvents() {
-    // activated and clicked come from the user only: the program's own changes run no handler.
+    // Picks and clicks come from the user only: the program's own changes run no handler.
     const auto handle = [this](void (TMainForm::*handler)()) {
         return [this, handler] { RunReportingErrors(m_messages, [this, handler] { (this->*handler)(); }); };
     };
-    connect(CBoxCrystals, &QComboBox::activated, this, handle(&TMainForm::CBoxCrystalsChange));
-    connect(CBoxBus, &QComboBox::activated, this, handle(&TMainForm::CBoxBusChange));
+    OnUserPicks(CBoxCrystals, this, handle(&TMainForm::CBoxCrystalsChange));
+    OnUserPicks(CBoxBus, this, handle(&TMainForm::CBoxBusChange));
     connect(NewOscButton, &QPushButton::clicked, this, handle(&TMainForm::NewOscButtonClick));
     OnUserChecks(RadioButtonKarvon, this, handle(&TMainForm::RadioButtonKarvonClick));
     OnUserChecks(RadioButtonDorna, this, handle(&TMainForm::RadioButtonDornaClick));
@@ -151,6 +152,13 @@ void TMainForm::changeEvent(QEvent* event) {
     if (event->type() == QEvent::LocaleChange)
         ApplySystemDecimalSeparator();
     QWidget::changeEvent(event);
+}
+
+bool TMainForm::event(QEvent* event) {
+    // A screen of another pixel density: the pictures are drawn again for it.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        DrawFamilyPictures();
+    return QWidget::event(event);
 }
 
 void TMainForm::ShowCrystalList() { FillList(CBoxCrystals, FillCrystalList(m_state, m_userOscillators)); }

@@ -89,9 +89,12 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     void CreateControls();
+    void DescribeControls();
+    void DrawFamilyPictures();
     void ApplyWindowProperties();
     void WireEvents();
 

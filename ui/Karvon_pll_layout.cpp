@@ -1,4 +1,6 @@
 // The main window's controls and window properties, as designed at 96 dpi.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
@@ -13,9 +15,15 @@
 
 #include "ui/Karvon_pll.h"
 #include "ui/app_icon.h"
+#include "ui/app_title.h"
+#include "ui/drop_down_style.h"
+#include "ui/enter_presses.h"
 #include "ui/family_picture.h"
+#include "ui/help_glyph.h"
+#include "ui/place.h"
 #include "ui/window_colors.h"
 #include "ui/window_font.h"
+#include "ui/window_palette.h"
 
 namespace karvon {
 
@@ -33,13 +41,6 @@ constexpr int OuterMinHeight = 370;
 constexpr int OuterMaxHeight = 420;
 constexpr QPoint DesignedPosition{100, 100};
 
-template <typename Control>
-Control* Place(Control* control, const char* name, QRect geometry) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
-
 QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QRect geometry) {
     auto* label = Place(new QLabel(QString::fromLatin1(caption), parent), name, geometry);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -54,6 +55,14 @@ QComboBox* MakePickList(QWidget* parent, const char* name, QRect geometry) {
     auto* list = Place(new QComboBox(parent), name, geometry);
     list->setEditable(false);
     list->setInsertPolicy(QComboBox::InsertAtBottom);
+    // Over the application's own style, not the desktop's, which a bare proxy would take;
+    // the list owns it, so that it outlives the list's own clean-up.
+    auto* dropDownStyle = new TDropDownStyle(QApplication::style()->name());
+    dropDownStyle->setParent(list);
+    list->setStyle(dropDownStyle);
+    list->setMaxVisibleItems(DropDownRows);
+    // The pop-up was made under Fusion's hint, which turns its scroll bar off.
+    list->view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return list;
 }
 
@@ -85,12 +94,19 @@ QFont FittingFont(const QString& text, int pixelHeight, int width) {
     return font;
 }
 
-QLabel* MakePicture(QWidget* parent, const char* name, const QPixmap& picture, QRect geometry) {
+QLabel* MakePicture(QWidget* parent, const char* name, QRect geometry) {
     auto* image = Place(new QLabel(parent), name, geometry);
     // Unscaled from the top-left corner: the picture is larger than its area and is cut.
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    image->setPixmap(picture);
     return image;
+}
+
+// What a screen reader announces for a control, and the caption that names it on screen.
+void Describe(QWidget* control, const char* name, const char* description, QLabel* caption = nullptr) {
+    control->setAccessibleName(QString::fromLatin1(name));
+    control->setAccessibleDescription(QString::fromLatin1(description));
+    if (caption)
+        caption->setBuddy(control);
 }
 
 }  // namespace
@@ -129,20 +145,24 @@ void TMainForm::CreateControls() {
     FvcoEdit = MakeResultBox(GroupBox3, "FvcoEdit", {96, 16, 41, 21});
     FrefEdit = MakeResultBox(GroupBox3, "FrefEdit", {96, 57, 41, 21});
     GroupBox4 = MakeGroupBox(this, "GroupBox4", "Select MCU Family", {8, 149, 151, 190});
-    ImageKarvon = MakePicture(GroupBox4, "ImageKarvon", FamilyPicture(QStringLiteral("Karvon"), 8), {3, 59, 130, 120});
-    ImageDorna = MakePicture(GroupBox4, "ImageDorna", FamilyPicture(QStringLiteral("Dorna"), 6), {3, 59, 130, 120});
+    ImageKarvon = MakePicture(GroupBox4, "ImageKarvon", {3, 59, 130, 120});
+    ImageDorna = MakePicture(GroupBox4, "ImageDorna", {3, 59, 130, 120});
     ImageDorna->hide();
+    DrawFamilyPictures();
     RadioButtonKarvon =
         Place(new QRadioButton(QStringLiteral("Karvon (Lumara, Tolvi)"), this), "RadioButtonKarvon", {20, 162, 113, 27});
     RadioButtonKarvon->setChecked(true);
     RadioButtonDorna = Place(new QRadioButton(QStringLiteral("Dorna (Quessa)"), this), "RadioButtonDorna", {20, 185, 113, 17});
-    BitBtn1 = Place(new QPushButton(style()->standardIcon(QStyle::SP_DialogHelpButton), QStringLiteral("About"), this),
-                    "BitBtn1", {259, 342, 75, 25});
+    BitBtn1 = Place(new QPushButton(HelpGlyph(), QStringLiteral("About"), this), "BitBtn1", {259, 342, 75, 25});
     BitBtn1->setAutoDefault(false);
     FdivEdit = MakeResultBox(this, "FdivEdit", {261, 289, 41, 21});
     IntegerCheckBox =
         Place(new QCheckBox(QStringLiteral(" Integer osc. only"), this), "IntegerCheckBox", {27, 51, 113, 17});
     IntegerCheckBox->setChecked(true);
+
+    PressOnEnter(NewOscButton);
+    PressOnEnter(BitBtn1);
+    DescribeControls();
 
     Label17->setFont(FittingFont(Label17->text(), TitleFontHeight, Label17->contentsRect().width()));
     QPalette titlePalette = Label17->palette();
@@ -162,17 +182,42 @@ void TMainForm::CreateControls() {
     CBoxCrystals->setFocus();
 }
 
+void TMainForm::DescribeControls() {
+    Describe(CBoxCrystals, "Oscillator", "Oscillator frequency, MHz", Label1);
+    Describe(CBoxBus, "Bus frequency", "Bus frequency, MHz", Label2);
+    Describe(SynEdit, "SYNR", "SYNR register, hexadecimal", Label3);
+    Describe(RefEdit, "REFDV", "REFDV register, hexadecimal", Label4);
+    Describe(PostEdit, "POSTDIV", "POSTDIV register, hexadecimal", Label5);
+    Describe(FvcoEdit, "VCO frequency", "VCO frequency, MHz", Label11);
+    Describe(FrefEdit, "REFCLK frequency", "Reference clock frequency, MHz", Label20);
+    Describe(LockTimeEdit, "Max lock time", "Maximum PLL lock time, microseconds", Label12);
+    Describe(FdivEdit, "FDIV", "FDIV flash clock divider register, hexadecimal", Label13);
+    Describe(NewOscButton, "Add New Osc", "Add an oscillator frequency of your own, listed from the next start");
+    Describe(BitBtn1, "About", "Version and contact");
+    Describe(RadioButtonKarvon, "Karvon (Lumara, Tolvi)", "Karvon family");
+    Describe(RadioButtonDorna, "Dorna (Quessa)", "Dorna family");
+    Describe(IntegerCheckBox, "Integer osc. only", "List whole-MHz oscillators only");
+    Describe(ImageKarvon, "Karvon chip", "Picture of the Karvon family");
+    Describe(ImageDorna, "Dorna chip", "Picture of the Dorna family");
+}
+
+// Drawn for the screen's pixel density, so that they are sharp at scale factors above 1.
+void TMainForm::DrawFamilyPictures() {
+    const qreal density = devicePixelRatioF();
+    ImageKarvon->setPixmap(FamilyPicture(QStringLiteral("Karvon"), 8, density));
+    ImageDorna->setPixmap(FamilyPicture(QStringLiteral("Dorna"), 6, density));
+}
+
 void TMainForm::ApplyWindowProperties() {
     setObjectName(QStringLiteral("MainForm"));
     setWindowTitle(QStringLiteral("Karvon vOVU Zeda Beta"));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ApplicationIcon());
+    // The taskbar entry shows the application title, not the caption.
+    setWindowIconText(QString::fromLatin1(ApplicationTitle));
     setFont(WindowFont(WindowFontHeight));
-
-    QPalette background = palette();
-    background.setColor(QPalette::Window, SkyBlue);
-    setPalette(background);
+    setPalette(WindowPalette());
     setAutoFillBackground(true);
 
     resize(ClientSize);

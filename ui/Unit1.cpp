@@ -3,15 +3,14 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
-#include <algorithm>
 
-#include "catalogue/standard_crystals.h"
-#include "catalogue/user_osc_store.h"
+#include "catalogue/new_oscillator.h"
 #include "core/decimal_separator.h"
 #include "core/number_text.h"
 #include "ui/edit_events.h"
 #include "ui/handler_guard.h"
 #include "ui/message_sink.h"
+#include "ui/window_texts.h"
 
 namespace karvon {
 
@@ -19,22 +18,7 @@ TNewOscForm* NewOscForm = nullptr;
 
 namespace {
 
-constexpr float LowestNewFrequency = 2.0f;
-constexpr float HighestNewFrequency = 50.0f;
 constexpr char16_t Backspace = u'\b';
-
-const char* const OutOfRangeMessage = "Frequency out of range (2..50MHz)";
-const char* const StandardFrequencyMessage = "Frequency allready exists in the list";
-const char* const UserFrequencyMessage = "Frequency allready defined";
-const char* const FullListMessage = "User oscillator list is full (100 entries)";
-const char* const SaveFailedMessage = "Cannot save the new frequency to myosc.cfg: ";
-const char* const AddedMessage =
-    "New crystal freq. has been added to the end of list.\nRestart the application, please!";
-
-template <typename Table>
-bool Holds(const Table& table, float value) {
-    return std::ranges::find(table, value) != std::ranges::end(table);
-}
 
 bool IsEnterKey(const QKeyEvent& event) {
     const int key = event.key();
@@ -59,10 +43,19 @@ TNewOscForm::~TNewOscForm() { FormDestroy(); }
 
 void TNewOscForm::WireEvents() {
     OnKeyPress(NewOscEdit, [this](QChar& key) { NewOscEditKeyPress(key); });
-    OnExit(NewOscEdit, [this] { TakeEditText(); });
+    OnExit(NewOscEdit, [this](QWidget* next) {
+        if (next == BitBtn2)
+            TakeEditTextForCancel();
+        else
+            TakeEditText();
+    });
     // Each button carries its result: the dialog closes after the step, whatever the step did.
     connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        // The error box has told the user; OK never acts on a value other than the one shown.
+        // OK never acts on a value other than the one shown. A click from the edit
+        // and Enter find the error told and the focus back in the edit; after a
+        // quiet exit towards Cancel it is told now.
+        if (m_editUnreadable && focusWidget() != NewOscEdit)
+            TakeEditText();
         if (m_editUnreadable)
             return;
         RunReportingErrors(m_messages, [this] { BitBtn1Click(); });
@@ -97,29 +90,12 @@ void TNewOscForm::NewOscEditKeyPress(QChar& key) {
 }
 
 void TNewOscForm::BitBtn1Click() {
-    if (NewOscValue < LowestNewFrequency || NewOscValue > HighestNewFrequency) {
-        m_messages.ShowMessage(QString::fromLatin1(OutOfRangeMessage));
+    const TNewOscResult result = AddNewOscillator(NewOscValue, m_userOscillators);
+    if (result.Outcome != TNewOscOutcome::Added) {
+        m_messages.ShowMessage(QString::fromStdString(result.Message));
         return;
     }
-    if (Holds(StandardCrystals, NewOscValue)) {
-        m_messages.ShowMessage(QString::fromLatin1(StandardFrequencyMessage));
-        return;
-    }
-    if (Holds(m_userOscillators.UserOscTable, NewOscValue)) {
-        m_messages.ShowMessage(QString::fromLatin1(UserFrequencyMessage));
-        return;
-    }
-    // Only 100 values are loaded at start: a 101st would be written and never listed.
-    if (m_userOscillators.LoadedCount >= static_cast<int>(UserOscCapacity)) {
-        m_messages.ShowMessage(QString::fromLatin1(FullListMessage));
-        return;
-    }
-    const TAppendResult saved = AppendUserOscillator(NewOscValue);
-    if (!saved.Ok) {
-        m_messages.ShowMessage(QString::fromLatin1(SaveFailedMessage) + QString::fromStdString(saved.Reason));
-        return;
-    }
-    m_messages.ShowMessage(QString::fromLatin1(AddedMessage));
+    m_messages.ShowMessage(QString::fromLatin1(NewOscAddedMessage));
     EndOpening();
 }
 
@@ -158,6 +134,17 @@ void TNewOscForm::TakeEditText() {
     RunReportingErrors(m_messages, [this] { NewOscEditExit(); });
     if (m_editUnreadable)
         NewOscEdit->setFocus();
+}
+
+// Towards Cancel the text is taken where it reads; where it does not, no error
+// box stops the click: Cancel closes whatever the edit holds.
+void TNewOscForm::TakeEditTextForCancel() {
+    RunReportingErrors(m_messages, [this] {
+        try {
+            NewOscEditExit();
+        } catch (const EConvertError&) {
+        }
+    });
 }
 
 // The dialog rests hidden and disabled until the next opening.

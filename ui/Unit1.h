@@ -49,6 +49,7 @@ private:
     void WireEvents();
 
     void TakeEditText();
+    void TakeEditTextForCancel();
     void EndOpening();
     void EnableMainWindow();
 

@@ -6,9 +6,11 @@
 #include <QStyle>
 #include <algorithm>
 
+#include "catalogue/new_oscillator.h"
 #include "ui/Unit1.h"
-#include "ui/window_colors.h"
+#include "ui/place.h"
 #include "ui/window_font.h"
+#include "ui/window_palette.h"
 
 namespace karvon {
 
@@ -17,13 +19,6 @@ namespace {
 constexpr int WindowFontHeight = 11;
 constexpr QSize ClientSize{187, 83};
 constexpr int NewOscMaxLength = 9;
-
-template <typename Control>
-Control* Place(Control* control, const char* name, QRect geometry) {
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(geometry);
-    return control;
-}
 
 }  // namespace
 
@@ -47,6 +42,11 @@ void TNewOscForm::CreateControls() {
     // As the designed auto-sized caption: never narrower than its text.
     Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
 
+    NewOscEdit->setAccessibleName(QStringLiteral("New oscillator frequency"));
+    NewOscEdit->setAccessibleDescription(
+        QStringLiteral("Oscillator frequency, MHz, from %1 to %2").arg(LowestNewOscMhz).arg(HighestNewOscMhz));
+    Label1->setBuddy(NewOscEdit);
+
     setTabOrder(NewOscEdit, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 }
@@ -58,9 +58,7 @@ void TNewOscForm::ApplyWindowProperties() {
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFont(WindowFont(WindowFontHeight));
 
-    QPalette background = palette();
-    background.setColor(QPalette::Window, SkyBlue);
-    setPalette(background);
+    setPalette(WindowPalette());
     setAutoFillBackground(true);
 
     setFixedSize(ClientSize);

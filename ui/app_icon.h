@@ -2,9 +2,15 @@
 
 #include <QIcon>
 
+class QPainter;
+class QRectF;
+
 namespace karvon {
 
-// A 16 x 16 chip on sky blue.
+// A chip on sky blue, designed at 16 x 16 and drawn afresh at every size.
 QIcon ApplicationIcon();
+
+// The same picture painted into area, of any size.
+void PaintApplicationIcon(QPainter& painter, const QRectF& area);
 
 }  // namespace karvon

@@ -67,22 +67,22 @@ private:
 
 class TExitFilter final : public QObject {
 public:
-    TExitFilter(QLineEdit* edit, std::function<void()> handler)
+    TExitFilter(QLineEdit* edit, std::function<void(QWidget*)> handler)
         : QObject(edit), m_edit(edit), m_handler(std::move(handler)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_edit && event->type() == QEvent::FocusOut) {
             // Qt has already given the focus to its new owner when the edit hears of it.
-            const QWidget* next = QApplication::focusWidget();
+            QWidget* next = QApplication::focusWidget();
             if (next && next != m_edit && next->window() == m_edit->window())
-                m_handler();
+                m_handler(next);
         }
         return false;
     }
 
 private:
     QLineEdit* m_edit;
-    std::function<void()> m_handler;
+    std::function<void(QWidget*)> m_handler;
 };
 
 }  // namespace
@@ -93,7 +93,7 @@ void OnKeyPress(QLineEdit* edit, std::function<void(QChar&)> handler) {
     edit->installEventFilter(new TKeyPressFilter(edit, std::move(handler)));
 }
 
-void OnExit(QLineEdit* edit, std::function<void()> handler) {
+void OnExit(QLineEdit* edit, std::function<void(QWidget* next)> handler) {
     edit->installEventFilter(new TExitFilter(edit, std::move(handler)));
 }
 

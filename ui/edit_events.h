@@ -4,6 +4,7 @@
 
 class QChar;
 class QLineEdit;
+class QWidget;
 
 namespace karvon {
 
@@ -13,8 +14,8 @@ namespace karvon {
 // Enter, Escape) reach the edit unfiltered.
 void OnKeyPress(QLineEdit* edit, std::function<void(QChar&)> handler);
 
-// Runs handler when the focus moves from edit to another control of its
-// window; not when the window itself loses the focus.
-void OnExit(QLineEdit* edit, std::function<void()> handler);
+// Runs handler with the control that takes the focus when the focus moves from
+// edit to another control of its window; not when the window itself loses the focus.
+void OnExit(QLineEdit* edit, std::function<void(QWidget* next)> handler);
 
 }  // namespace karvon

@@ -2,6 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
+#include <QtMath>
 
 #include "ui/window_colors.h"
 #include "ui/window_font.h"
@@ -63,8 +64,10 @@ void DrawMarking(QPainter& painter, const QString& familyName) {
 
 }  // namespace
 
-QPixmap FamilyPicture(const QString& familyName, int pinsPerSide) {
-    QPixmap picture(FamilyPictureWidth, FamilyPictureHeight);
+QPixmap FamilyPicture(const QString& familyName, int pinsPerSide, qreal devicePixelRatio) {
+    QPixmap picture(qCeil(FamilyPictureWidth * devicePixelRatio), qCeil(FamilyPictureHeight * devicePixelRatio));
+    // The painter then draws in pixels at 96 dpi.
+    picture.setDevicePixelRatio(devicePixelRatio);
     picture.fill(SkyBlue);
     QPainter painter(&picture);
     DrawPins(painter, pinsPerSide);

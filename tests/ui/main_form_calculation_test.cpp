@@ -1,4 +1,6 @@
 // Choosing an oscillator and a bus frequency in the window, as the user does.
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -219,6 +221,55 @@ private slots:
         QCOMPARE(ResultTexts(Form()), QStringList(7, QString()));
         QCOMPARE(Form().CBoxBus->currentIndex(), -1);
         QVERIFY(Form().CBoxBus->count() > 0);
+    }
+
+    // The handlers are for a change of the chosen entry: picking it again, by
+    // keyboard or mouse, empties nothing and repeats no message.
+    void PickingTheChosenEntryAgainChangesNothing_data() {
+        QTest::addColumn<bool>("dorna");
+        QTest::addColumn<QString>("oscillator");
+        QTest::addColumn<QString>("bus");
+        QTest::addColumn<bool>("again");  // the oscillator list; else the bus list
+        QTest::addColumn<bool>("mouse");
+        QTest::newRow("oscillator 16 by keyboard") << false << "16.0000" << "40.00000" << true << false;
+        QTest::newRow("oscillator 16 by mouse") << false << "16.0000" << "40.00000" << true << true;
+        QTest::newRow("bus 0.5 by mouse") << false << "16.0000" << "0.50000" << false << true;
+        QTest::newRow("Dorna 1, which brings a message") << true << "1.0000" << "1.00000" << true << false;
+        QTest::newRow("bus 0.5, which brings a note") << false << "16.0000" << "0.50000" << false << false;
+    }
+    void PickingTheChosenEntryAgainChangesNothing() {
+        QFETCH(bool, dorna);
+        QFETCH(QString, oscillator);
+        QFETCH(QString, bus);
+        QFETCH(bool, again);
+        QFETCH(bool, mouse);
+        if (dorna)
+            Click(Form().RadioButtonDorna);
+        PickItem(Form().CBoxCrystals, oscillator);
+        PickItem(Form().CBoxBus, bus);
+        const QStringList results = ResultTexts(Form());
+        const QStringList buses = Items(Form().CBoxBus);
+        const QStringList messages = Sink().Messages;
+
+        QComboBox* list = again ? Form().CBoxCrystals : Form().CBoxBus;
+        if (mouse) {
+            list->showPopup();
+            QAbstractItemView* view = list->view();
+            const QRect item = view->visualRect(view->model()->index(list->currentIndex(), 0));
+            QVERIFY(!item.isEmpty());
+            QTest::qWait(QApplication::doubleClickInterval() + 50);  // a release this soon would be ignored
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, item.center());
+            QTRY_VERIFY(!view->isVisible());
+        } else {
+            PickItem(list, list->currentText());
+        }
+
+        QCOMPARE(Form().CBoxCrystals->currentText(), oscillator);
+        QCOMPARE(Form().CBoxBus->currentText(), bus);
+        QCOMPARE(Items(Form().CBoxBus), buses);
+        QCOMPARE(ResultTexts(Form()), results);
+        QCOMPARE(Sink().Messages, messages);
+        QCOMPARE(Sink().Errors, QStringList());
     }
 
     // The keyboard picks in the closed list as well: Down takes the first bus item.

@@ -14,6 +14,7 @@
 #include <QTimer>
 #include <cerrno>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <system_error>
 
@@ -556,22 +557,26 @@ private slots:
     // OK never acts on an older value than the one shown: the dialog stays open
     // until the text reads or the user cancels.
     void OkAfterAnUnreadableTextWritesNothing_data() {
-        QTest::addColumn<bool>("enter");
-        QTest::newRow("mouse on OK") << false;
-        QTest::newRow("Enter in the edit") << true;
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse on OK") << "mouse";
+        QTest::newRow("Enter in the edit") << "Enter";
+        QTest::newRow("mouse on OK after leaving for Cancel") << "via Cancel";
     }
     void OkAfterAnUnreadableTextWritesNothing() {
-        QFETCH(bool, enter);
+        QFETCH(QString, how);
         Start();
         bool openAfterOk = false;
         const TOpening opening = Open([&](TNewOscForm& dialog) {
             TypeOver(dialog.NewOscEdit, "13");
             QTest::keyClick(dialog.NewOscEdit, Qt::Key_Tab);
             TypeOver(dialog.NewOscEdit, "1.2.3");
-            if (enter)
+            if (how == "Enter") {
                 PressKey(dialog.NewOscEdit, Qt::Key_Return);
-            else
+            } else {
+                if (how == "via Cancel")
+                    QTest::keyClick(dialog.NewOscEdit, Qt::Key_Backtab, Qt::ShiftModifier);
                 Press(dialog.BitBtn1);
+            }
             openAfterOk = dialog.isVisible() && QApplication::focusWidget() == dialog.NewOscEdit;
             TypeOver(dialog.NewOscEdit, "49");
             Press(dialog.BitBtn1);
@@ -581,6 +586,38 @@ private slots:
         QCOMPARE(Sink().Errors, QStringList{"'1.2.3' is not a valid floating point value."});
         QCOMPARE(Sink().Messages, QStringList{Added});
         QCOMPARE(Written(), QByteArray::fromHex("00004442"));
+    }
+
+    // Cancel closes whatever the edit holds: no conversion error stops the click.
+    void CancelClosesOverAnUnreadableText_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("mouse on Cancel") << "mouse";
+        QTest::newRow("Space on Cancel") << "Space";
+        QTest::newRow("Enter on Cancel") << "Enter";
+    }
+    void CancelClosesOverAnUnreadableText() {
+        QFETCH(QString, how);
+        Start();
+        const TOpening opening = Open([&](TNewOscForm& dialog) {
+            TypeOver(dialog.NewOscEdit, "1.2.3");
+            if (how == "mouse") {
+                Press(dialog.BitBtn2);
+                return;
+            }
+            QTest::keyClick(dialog.NewOscEdit, Qt::Key_Backtab, Qt::ShiftModifier);
+            QCOMPARE(QApplication::focusWidget(), dialog.BitBtn2);
+            if (how == "Space")
+                QTest::keyClick(dialog.BitBtn2, Qt::Key_Space);
+            else
+                PressKey(dialog.BitBtn2, Qt::Key_Return);
+        });
+        QVERIFY(opening.Closed);
+        QCOMPARE(opening.Result, int(QDialog::Rejected));
+        QCOMPARE(Sink().Errors, QStringList());
+        QCOMPARE(Sink().Messages, QStringList());
+        QVERIFY(!QFile::exists(ConfigFile));
+        QVERIFY(Form().isEnabled());
+        QCOMPARE(EditTextWhenReopened(), QStringLiteral("1.2.3"));
     }
 
     void TenthCharacterIsNotTaken() {
@@ -695,6 +732,51 @@ private slots:
         QCOMPARE(Sink().Messages, QStringList{message});
         const qsizetype added = message == Added ? 4 : 0;
         QCOMPARE(Written().size(), records * 4 + added);
+    }
+
+    // Every record in the file counts, those appended in this run too: from 99
+    // records only one more value is announced, and the next start lists it.
+    void NoValueIsAnnouncedThatTheNextStartWillNotList() {
+        QList<float> values;
+        for (int i = 0; i < 99; ++i)
+            values.append(100.0f + float(i));
+        WriteRecords(values);
+        Start();
+        for (const char* keys : {"13", "27.5", "33.1"})
+            QVERIFY(Add(keys).Closed);
+        QCOMPARE(Sink().Messages, (QStringList{Added, ListFull, ListFull}));
+        QCOMPARE(Written().size(), 400);
+
+        Start();
+        Click(Form().IntegerCheckBox);
+        QCOMPARE(Items(Form().CBoxCrystals).back(), QStringLiteral("13.0000"));
+    }
+
+    // A record that is no frequency ends the list: nothing behind it is listed,
+    // and the message says so instead of calling the list full.
+    void RecordsThatEndTheListAreNamed_data() {
+        QTest::addColumn<QList<float>>("records");
+        QTest::addColumn<QString>("message");
+        const auto endsAt = [](int record, int unusable, int records) {
+            return QStringLiteral("User oscillator list ends at record %1 of myosc.cfg:\n%2 of its %3 records are "
+                                  "not usable frequencies (0, negative or not a number).\n"
+                                  "A new frequency would never be listed.")
+                .arg(record)
+                .arg(unusable)
+                .arg(records);
+        };
+        QTest::newRow("400 zero bytes") << QList<float>(100, 0.0f) << endsAt(1, 100, 100);
+        QTest::newRow("0, negative, NaN") << QList<float>{0.0f, -3.0f, std::numeric_limits<float>::quiet_NaN()} << endsAt(1, 3, 3);
+        QTest::newRow("a zero after a listed value") << QList<float>{20.5f, 0.0f, 3.3f} << endsAt(2, 1, 3);
+    }
+    void RecordsThatEndTheListAreNamed() {
+        QFETCH(QList<float>, records);
+        QFETCH(QString, message);
+        WriteRecords(records);
+        Start();
+        QVERIFY(Add("13.7").Closed);
+        QCOMPARE(Sink().Messages, QStringList{message});
+        QCOMPARE(Written().size(), records.size() * 4);
     }
 
     // The edit's text is taken when the focus leaves it for a button, before the click counts.

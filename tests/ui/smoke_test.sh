@@ -1,11 +1,14 @@
 #!/bin/sh
 # Starts the real calculator on a virtual X display, does the typical run with
-# the keyboard (oscillator 16, bus 40), takes a screenshot of the window, closes
-# it as a window manager would and expects exit code 0.
+# the keyboard (oscillator 16, bus 40), takes a screenshot of the window, opens
+# the bus list and checks that it pops up about 8 rows tall, closes the window
+# as a window manager would and expects exit code 0. QT_SCALE_FACTOR, when set
+# to a whole number, scales the expected sizes.
 # Usage: smoke_test.sh KARVON-CALC CLOSE-WINDOW SCREENSHOT.png
 set -eu
+scale=${QT_SCALE_FACTOR:-1}
 if [ -z "${KARVON_SMOKE_DISPLAY:-}" ]; then
-    KARVON_SMOKE_DISPLAY=1 exec xvfb-run -a -s "-screen 0 640x520x24" sh "$0" "$@"
+    KARVON_SMOKE_DISPLAY=1 exec xvfb-run -a -s "-screen 0 $((640 * scale))x$((520 * scale))x24" sh "$0" "$@"
 fi
 program=$(realpath "$1")
 closer=$(realpath "$2")
@@ -43,10 +46,26 @@ sleep 0.5
 
 import -window "$window" "$screenshot"
 size=$(identify -format '%wx%h' "$screenshot")
-[ "$size" = "342x371" ] || fail "screenshot is $size, not 342x371"
+expected="$((342 * scale))x$((371 * scale))"
+[ "$size" = "$expected" ] || fail "screenshot is $size, not $expected"
 # SYNR now shows 0x44: the box holds dark text pixels, not only its white ground.
-darkest=$(convert "$screenshot" -crop 32x13+265+33 -colorspace Gray -format '%[fx:minima]' info:)
+darkest=$(convert "$screenshot" -crop "$((32 * scale))x$((13 * scale))+$((265 * scale))+$((33 * scale))" \
+    -colorspace Gray -format '%[fx:minima]' info:)
 awk "BEGIN { exit !($darkest < 0.6) }" || fail "SynEdit shows no result after the typical run"
+
+# The focus is in the bus list: Alt+Down opens it. Its pop-up is the program's other visible window.
+xdotool key alt+Down
+sleep 0.5
+popup_height=""
+for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+    [ "$id" = "$window" ] && continue
+    popup_height=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+done
+[ -n "$popup_height" ] || fail "the bus list did not pop up"
+# 8 rows of about 17 pixels and a frame, not the 3748 entries as tall as the screen.
+[ "$popup_height" -le $((200 * scale)) ] || fail "the bus list pops up $popup_height pixels tall"
+xdotool key Escape
+sleep 0.3
 
 "$closer" "$window"
 for _ in $(seq 100); do
@@ -57,4 +76,4 @@ kill -0 "$pid" 2>/dev/null && fail "still running after its window was closed"
 status=0
 wait "$pid" || status=$?
 [ "$status" -eq 0 ] || fail "exit code $status"
-echo "smoke test: window shown, typical run done, closed with exit code 0"
+echo "smoke test: window shown, typical run done, bus list $popup_height pixels tall, closed with exit code 0"

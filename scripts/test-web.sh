@@ -1,0 +1,34 @@
+#!/bin/sh
+# The browser page's checks: builds the page into build-web/, compares its
+# WebAssembly core under node with the native program over every item of the
+# four oscillator lists, and drives the page in headless Chromium (Debian's
+# chromium and chromium-driver through Selenium; no browser download).
+# KARVON_WEB_SCREENSHOT names where the page's screenshot goes.
+set -eu
+cd "$(dirname "$0")/.."
+./scripts/install-deps.sh emscripten chromium chromium-driver python3-selenium
+./scripts/build-web.sh
+
+# The native reference: the command line's tables, built in build/ as the test suite builds it.
+[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build build --target karvon-calc-cli
+cli="$PWD/build/cli/karvon-calc-cli"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# In an empty folder: no myosc.cfg joins the catalogue lists.
+(
+    cd "$work"
+    for family in karvon dorna; do
+        for list in whole --catalogue; do
+            [ "$list" = whole ] && list=""
+            "$cli" oscillators --family "$family" $list | while read -r item; do
+                echo "== $family $item"
+                "$cli" table --family "$family" --osc "$item" --format tsv 2>/dev/null
+            done
+        done
+    done
+) >"$work/native.tsv"
+node --test tests/web/page_link_test.mjs
+node --no-experimental-fetch tests/web/core_check.mjs build-web "$work/native.tsv" "$work/wasm.tsv"
+
+/usr/bin/python3 tests/web/page_test.py build-web --screenshot "${KARVON_WEB_SCREENSHOT:-$work/web.png}"

@@ -1,0 +1,435 @@
+"""Drives the built page in headless Chromium (Debian's chromium and
+chromium-driver, through Selenium): the window's runs, the page's own tools,
+and a screenshot for docs/web.png.
+
+Usage: page_test.py BUILD_DIR [--screenshot PNG] [unittest arguments]
+"""
+import base64
+import functools
+import gzip
+import http.server
+import json
+import pathlib
+import shutil
+import struct
+import sys
+import tempfile
+import threading
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+from selenium.webdriver.support.ui import WebDriverWait
+
+BUILD_DIR = pathlib.Path(sys.argv.pop(1))
+SCREENSHOT = None
+if sys.argv[1:2] == ['--screenshot']:
+    SCREENSHOT = pathlib.Path(sys.argv[2])
+    del sys.argv[1:3]
+
+RESULT_BOXES = ['SynEdit', 'RefEdit', 'PostEdit', 'FvcoEdit', 'FrefEdit', 'LockTimeEdit', 'FdivEdit']
+RANGES_NOTE = ('NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\n'
+               'FS-Pierce:  2 - 40MHz\nExt. clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)')
+FDIV_WARNING = ('Warning:\nCannot calculate proper FDIV value to fit into the allowed flash clock range '
+                'for the selected Fosc\nSpecified: (0.8 - 1.05)MHz\nCalculated: 0.73MHz')
+ADDED = 'New crystal freq. has been added to the end of list.\nRestart the application, please!'
+PAGE_BUDGET_BYTES = 500 * 1024
+FILL_BUDGET_MS = 50.0
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
+                      '.mjs': 'text/javascript', '.js': 'text/javascript', '.wasm': 'application/wasm'}
+
+    def log_message(self, *args):
+        pass
+
+
+def start_server(root, port=0):
+    http.server.ThreadingHTTPServer.allow_reuse_address = True
+    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(QuietHandler, directory=str(root)))
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_chromium(profile_dir, width=900, height=1000):
+    options = webdriver.ChromeOptions()
+    options.binary_location = '/usr/bin/chromium'
+    for flag in ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
+                 f'--user-data-dir={profile_dir}', f'--window-size={width},{height}']:
+        options.add_argument(flag)
+    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
+    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = start_server(BUILD_DIR)
+        cls.base = f'http://127.0.0.1:{cls.server.server_port}/'
+        cls.profile = tempfile.mkdtemp(prefix='karvon-web-test-')
+        cls.driver = start_chromium(cls.profile)
+        cls.timings = {}
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.server.server_close()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+        if cls.timings:
+            print('timings:', json.dumps(cls.timings), file=sys.stderr)
+
+    # ---- helpers ----
+
+    def open(self, fragment='', clear_storage=True):
+        d = self.driver
+        d.get(self.base + 'index.html')
+        if clear_storage:
+            d.execute_script('localStorage.clear()')
+        d.get('about:blank')
+        d.get(self.base + 'index.html' + fragment)
+        WebDriverWait(d, 30).until(lambda d: d.execute_script('return document.body.dataset.ready'))
+        self.assertEqual(d.execute_script('return document.body.dataset.ready'), 'true', self.notices())
+
+    def el(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def items(self, id_):
+        return self.driver.execute_script('return document.getElementById(arguments[0]).pickList.items', id_)
+
+    def chosen(self, id_):
+        """The chosen entry's text as the closed list shows it, None with nothing chosen."""
+        return self.el(id_).text or None
+
+    def results(self):
+        return [self.el(box).get_attribute('value') for box in RESULT_BOXES]
+
+    def notices(self):
+        """The notices' texts, oldest first."""
+        return self.driver.execute_script(
+            'return [...document.querySelectorAll("#notices .notice-text")].map(p => p.textContent).reverse()')
+
+    def dismiss_notices(self):
+        self.driver.execute_script('document.getElementById("notices").replaceChildren()')
+
+    def pick_by_keyboard(self, id_, text):
+        """Opens the list, types the entry's text and takes it with Enter."""
+        element = self.el(id_)
+        element.send_keys(Keys.ALT, Keys.ARROW_DOWN)
+        element.send_keys(text)
+        self.assertEqual(self.active_row(id_), text)
+        element.send_keys(Keys.ENTER)
+
+    def pick_by_mouse(self, id_, text):
+        """Opens the list with a click, scrolls the entry into view and clicks it."""
+        self.el(id_).click()
+        self.driver.execute_script(
+            'const list = document.getElementById(arguments[0]).pickList;'
+            'list.moveActive(list.items.indexOf(arguments[1]))', id_, text)
+        row = [r for r in self.driver.find_elements(By.CSS_SELECTOR, f'#{id_}List [role=option]') if r.text == text]
+        self.assertEqual(len(row), 1, text)
+        row[0].click()
+
+    def active_row(self, id_):
+        active = self.el(id_).get_attribute('aria-activedescendant')
+        return self.el(active).text if active else None
+
+    def pick_oscillator(self, text):
+        self.pick_by_keyboard('CBoxCrystals', text)
+        WebDriverWait(self.driver, 30).until(lambda d: len(self.items('CBoxBus')) > 0 or self.error_notices())
+
+    def pick_bus(self, text, by_mouse=False):
+        (self.pick_by_mouse if by_mouse else self.pick_by_keyboard)('CBoxBus', text)
+        WebDriverWait(self.driver, 10).until(lambda d: self.el('SynEdit').get_attribute('value') != '')
+
+    def error_notices(self):
+        return self.driver.find_elements(By.CSS_SELECTOR, '#notices .notice.error')
+
+    def fdiv_is_red(self):
+        return self.driver.execute_script(
+            'return getComputedStyle(document.getElementById("FdivEdit")).backgroundColor') == 'rgb(255, 0, 0)'
+
+    # ---- the window's runs ----
+
+    def test_typical_run_shows_the_window_texts(self):
+        self.open()
+        self.assertTrue(self.el('RadioButtonKarvon').is_selected())
+        self.assertTrue(self.el('IntegerCheckBox').is_selected())
+        crystals = self.items('CBoxCrystals')
+        self.assertEqual((len(crystals), crystals[0], crystals[-1]), (49, '2.0000', '50.0000'))
+        self.assertIsNone(self.chosen('CBoxCrystals'))
+
+        self.pick_oscillator('16.0000')
+        buses = self.items('CBoxBus')
+        self.assertEqual((len(buses), buses[0], buses[-1]), (3748, '0.50000', '50.00000'))
+        self.assertIsNone(self.chosen('CBoxBus'))
+        self.pick_bus('40.00000', by_mouse=True)
+        self.assertEqual((self.chosen('CBoxCrystals'), self.chosen('CBoxBus')), ('16.0000', '40.00000'))
+        self.assertEqual(self.results(), ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F'])
+        self.assertFalse(self.fdiv_is_red())
+        self.assertEqual(self.notices(), [])
+        self.assertEqual(self.driver.execute_script('return location.hash'),
+                         '#family=karvon&osc=16.0000&bus=40.00000')
+        if SCREENSHOT:
+            self.driver.set_window_size(760, 620)
+            self.driver.save_screenshot(str(SCREENSHOT))
+            self.driver.set_window_size(900, 1000)
+
+    def test_fdiv_warning_case_is_red_with_the_window_message(self):
+        self.open()
+        self.el('IntegerCheckBox').click()
+        WebDriverWait(self.driver, 10).until(lambda d: '2.2000' in self.items('CBoxCrystals'))
+        self.assertEqual(len(self.items('CBoxCrystals')), 362)
+        self.pick_oscillator('2.2000')
+        self.assertEqual(self.notices(), [RANGES_NOTE])
+        self.pick_bus('1.00000')
+        self.assertEqual(self.notices(), [RANGES_NOTE, FDIV_WARNING])
+        self.assertEqual(self.el('FdivEdit').get_attribute('value'), '0x02')
+        self.assertTrue(self.fdiv_is_red())
+        self.assertIn('warning', self.el('FdivEdit').get_attribute('aria-describedby') + ' ' +
+                      self.el('fdivState').get_attribute('textContent'))
+
+        # Another oscillator turns it white again; below 1 MHz there is no FDIV.
+        self.dismiss_notices()
+        self.pick_oscillator('4.0000')
+        self.assertFalse(self.fdiv_is_red())
+        self.pick_bus(self.items('CBoxBus')[0])
+        self.assertEqual(self.el('FdivEdit').get_attribute('value'), 'N/A')
+        self.assertEqual(self.notices(), ['NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz'])
+
+    def test_family_switch_empties_results_and_keeps_the_filter(self):
+        self.open()
+        self.pick_oscillator('16.0000')
+        self.pick_bus('40.00000')
+        self.el('RadioButtonDorna').click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.items('CBoxCrystals')[:1] == ['1.0000'])
+        crystals = self.items('CBoxCrystals')
+        self.assertEqual((len(crystals), crystals[1], crystals[-1]), (14, '4.0000', '16.0000'))
+        self.assertEqual(self.items('CBoxBus'), [])
+        self.assertEqual(self.results(), [''] * 7)
+        self.assertTrue(self.el('IntegerCheckBox').is_selected())
+        self.assertFalse(self.el('ImageKarvon').is_displayed())
+        self.assertTrue(self.el('ImageDorna').is_displayed())
+
+        self.pick_oscillator('1.0000')
+        self.assertEqual(self.notices(), [
+            '1MHz valid for Dorna Internal Reference (PEI mode) only!\n Use 4-16MHz crystal osc. in PEE mode.'])
+        self.assertEqual(len(self.items('CBoxBus')), 449)  # from 544 candidates, SYNR 15 to 31
+
+        self.el('RadioButtonKarvon').click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.items('CBoxCrystals')[:1] == ['2.0000'])
+        self.assertTrue(self.el('ImageKarvon').is_displayed())
+        self.assertIsNone(self.chosen('CBoxCrystals'))
+
+    def test_fill_time_for_karvon_50(self):
+        self.open()
+        self.pick_oscillator('16.0000')  # the worker's first choice allocates its tables
+        times, core_times = [], []
+        for _ in range(5):
+            self.pick_oscillator('49.0000')
+            self.pick_oscillator('50.0000')
+            times.append(float(self.driver.execute_script('return document.body.dataset.fillMs')))
+            core_times.append(float(self.driver.execute_script('return document.body.dataset.workerMs')))
+        self.assertEqual(len(self.items('CBoxBus')), 11607)
+        best = min(times)
+        type(self).timings['karvon_50_pick_to_filled_list_ms'] = times
+        type(self).timings['karvon_50_choice_in_worker_ms'] = core_times
+        self.assertLess(best, FILL_BUDGET_MS, f'pick to filled bus list took {times} ms')
+
+    # ---- beyond the window ----
+
+    def test_added_oscillator_survives_a_reload_and_is_refused_again(self):
+        self.open()
+        d = self.driver
+        self.el('NewOscButton').click()
+        edit = self.el('NewOscEdit')
+        edit.send_keys(Keys.CONTROL, 'a')
+        edit.send_keys('1a3-,1 e')  # letters, signs and blanks are not taken; the comma types "."
+        self.assertEqual(edit.get_attribute('value'), '13.1')
+        edit.send_keys(Keys.ENTER)
+        WebDriverWait(d, 10).until(lambda d: self.notices())
+        self.assertEqual(self.notices(), [ADDED])
+        self.assertNotIn('13.1000', self.items('CBoxCrystals'))
+
+        self.open(clear_storage=False)
+        self.el('IntegerCheckBox').click()
+        WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 363)
+        self.assertEqual(self.items('CBoxCrystals')[-1], '13.1000')
+
+        cases = [('13.1', 'Frequency allready defined'), ('60', 'Frequency out of range (2..50MHz)'),
+                 ('12', 'Frequency allready exists in the list'), ('', 'Frequency out of range (2..50MHz)')]
+        for text, message in cases:
+            self.dismiss_notices()
+            self.el('NewOscButton').click()
+            edit = self.el('NewOscEdit')
+            edit.send_keys(Keys.CONTROL, 'a', Keys.BACKSPACE)
+            edit.send_keys(text)
+            self.el('NewOscOk').click()
+            WebDriverWait(d, 10).until(lambda d: self.notices())
+            self.assertEqual(self.notices(), [message], text)
+        self.assertEqual(self.stored_file(), struct.pack('<f', 13.1))
+
+    def stored_file(self):
+        stored = self.driver.execute_script('return localStorage.getItem("karvon.myosc.cfg")')
+        return base64.b64decode(stored or '')
+
+    def test_myosc_cfg_import_goes_through_the_dialog_checks_and_exports_the_same_records(self):
+        self.open()
+        d = self.driver
+        folder = pathlib.Path(tempfile.mkdtemp(prefix='karvon-web-files-'))
+        try:
+            # 20.5 and 3.3 are new, 12 is standard, 20.5 again is held by then, 60 is out of range;
+            # the torn last record is no value.
+            imported = folder / 'myosc.cfg'
+            imported.write_bytes(struct.pack('<5f', 20.5, 3.3, 12.0, 20.5, 60.0) + b'\x01\x02')
+            self.el('ImportFile').send_keys(str(imported))
+            WebDriverWait(d, 10).until(lambda d: self.notices())
+            self.assertEqual(self.notices(), ['myosc.cfg: 2 of 5 values added\n'
+                                              '12 MHz: Frequency allready exists in the list\n'
+                                              '20.5 MHz: Frequency allready defined\n'
+                                              '60 MHz: Frequency out of range (2..50MHz)'])
+            self.assertEqual(self.stored_file(), struct.pack('<2f', 20.5, 3.3))
+
+            # Imported values are listed at once, after the standard ones, in file order.
+            self.el('IntegerCheckBox').click()
+            WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 364)
+            self.assertEqual(self.items('CBoxCrystals')[-2:], ['20.5000', '3.3000'])
+
+            d.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': str(folder / 'out')})
+            self.el('ExportButton').click()
+            exported = folder / 'out' / 'myosc.cfg'
+            WebDriverWait(d, 10).until(lambda d: exported.exists() and exported.stat().st_size == 8)
+            self.assertEqual(exported.read_bytes(), bytes.fromhex('0000a441 33335340'))
+        finally:
+            shutil.rmtree(folder, ignore_errors=True)
+
+    def test_shared_link_restores_its_state(self):
+        self.open('#family=dorna&list=catalogue&osc=8.0000&bus=16.00000')
+        self.assertTrue(self.el('RadioButtonDorna').is_selected())
+        self.assertFalse(self.el('IntegerCheckBox').is_selected())
+        self.assertEqual(len(self.items('CBoxCrystals')), 103)
+        self.assertEqual((self.chosen('CBoxCrystals'), self.chosen('CBoxBus')), ('8.0000', '16.00000'))
+        self.assertEqual(self.results()[-1], '0x0F')  # Dorna: from the bus frequency
+
+        self.open('#family=karvon&osc=16.0000&bus=40.00000')
+        self.assertEqual(self.results(), ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F'])
+        self.open('#family=karvon&osc=16.1234&bus=40.00000')
+        self.assertEqual(self.notices(), ['Oscillator 16.1234 MHz is not in the list'])
+        self.assertEqual(self.results(), [''] * 7)
+
+    def test_copy_c_puts_the_fragment_on_the_clipboard(self):
+        self.open('#family=karvon&osc=16.0000&bus=40.00000')
+        self.driver.execute_cdp_cmd('Browser.grantPermissions', {
+            'origin': self.base.rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
+        self.el('CopyC').click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.notices())
+        copied = self.driver.execute_async_script(
+            'const done = arguments[0]; navigator.clipboard.readText().then(done, e => done(String(e)))')
+        self.assertIn('#define SYNR_VALUE    0x44\n', copied)
+        self.assertIn(' * Oscillator:    16.0000 MHz\n', copied)
+        self.assertIn('#define FDIV_VALUE    0x0F\n', copied)
+
+    def test_find_over_the_catalogue_and_over_one_oscillator(self):
+        self.open()
+        self.el('IntegerCheckBox').click()
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.items('CBoxCrystals')) == 362)
+        self.el('FindTarget').send_keys('33,333')
+        self.el('FindCount').clear()
+        self.el('FindCount').send_keys('3')
+        self.el('FindButton').click()
+        rows = self.found_rows()
+        self.assertEqual([row[:4] for row in rows], [
+            ['33.3330', '33.33300', '0.005', '0x40'],
+            ['21.3330', '33.33281', '-5.602', '0x58'],
+            ['21.0526', '33.33329', '8.589', '0x52']])
+        self.assertEqual(self.notices(), [RANGES_NOTE])
+
+        # "Show" takes a row into the window part.
+        self.driver.find_element(By.CSS_SELECTOR, '#FindResults tbody tr:nth-child(2) button').click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.el('SynEdit').get_attribute('value') == '0x58')
+        self.assertEqual((self.chosen('CBoxCrystals'), self.chosen('CBoxBus')), ('21.3330', '33.33281'))
+
+        self.el('FindOne').click()
+        self.el('FindButton').click()
+        rows = self.found_rows(lambda rows: rows and rows[0][0] == '21.3330' and len(rows) == 3)
+        self.assertEqual(rows[1][0], '21.3330')
+
+    def found_rows(self, ready=lambda rows: bool(rows)):
+        read = ('return [...document.querySelectorAll("#FindResults tbody tr")]'
+                '.map(tr => [...tr.cells].slice(0, -1).map(td => td.textContent))')
+        WebDriverWait(self.driver, 60).until(lambda d: ready(d.execute_script(read)))
+        return self.driver.execute_script(read)
+
+    def test_about_shows_the_about_text(self):
+        self.open()
+        self.el('BitBtn1').click()
+        text = self.el('AboutText').get_attribute('textContent').split('\n')
+        self.assertEqual(len(text), 9)
+        self.assertEqual(text[0], '        Karvon vOVU Calculator ver. 1.02')
+        self.assertEqual(self.el('aboutCaption').text, 'Karvon_vOVU_Calc')
+        self.el('AboutBox').find_element(By.TAG_NAME, 'button').send_keys(Keys.ENTER)
+        WebDriverWait(self.driver, 5).until(lambda d: not self.el('AboutBox').is_displayed())
+
+    def test_every_control_is_labelled_and_keyboard_picks_work(self):
+        self.open()
+        unlabelled = self.driver.execute_script('''
+            return [...document.querySelectorAll("input, output, button, canvas, [role=combobox], [role=listbox]")]
+              .filter(e => !(e.labels && e.labels.length) && !e.getAttribute("aria-label")
+                           && !e.getAttribute("aria-labelledby") && !e.textContent.trim())
+              .map(e => e.id || e.outerHTML)''')
+        self.assertEqual(unlabelled, [])
+        crystals = self.el('CBoxCrystals')
+        crystals.send_keys(Keys.END)  # as in the window, keys on the closed list change the pick
+        WebDriverWait(self.driver, 30).until(lambda d: len(self.items('CBoxBus')) == 11607)
+        self.assertEqual(self.chosen('CBoxCrystals'), '50.0000')
+        crystals.send_keys(Keys.ARROW_UP)
+        WebDriverWait(self.driver, 30).until(lambda d: len(self.items('CBoxBus')) not in (0, 11607))
+        self.assertEqual(self.chosen('CBoxCrystals'), '49.0000')
+        # Tab follows the reading order; the result boxes take no focus, and of the
+        # two family buttons only the checked one does.
+        order = []
+        for _ in range(5):
+            self.driver.switch_to.active_element.send_keys(Keys.TAB)
+            order.append(self.driver.switch_to.active_element.get_attribute('id'))
+        self.assertEqual(order, ['IntegerCheckBox', 'NewOscButton', 'CBoxBus', 'RadioButtonKarvon', 'BitBtn1'])
+
+    def test_phone_width_needs_no_sideways_scrolling(self):
+        self.open()
+        try:
+            self.driver.set_window_size(360, 800)
+            width = self.driver.execute_script('return document.documentElement.clientWidth')
+            scroll = self.driver.execute_script('return document.documentElement.scrollWidth')
+            self.assertLessEqual(scroll, width)
+        finally:
+            self.driver.set_window_size(900, 1000)
+
+    def test_page_opens_again_without_network(self):
+        self.open()
+        d = self.driver
+        d.execute_async_script('navigator.serviceWorker.ready.then(() => arguments[0]())')
+        d.execute_cdp_cmd('Network.enable', {})
+        d.execute_cdp_cmd('Network.emulateNetworkConditions', {
+            'offline': True, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+        try:
+            self.server.shutdown()  # and nothing serving either
+            self.server.server_close()
+            d.get(self.base + 'index.html#family=karvon&osc=16.0000&bus=40.00000')
+            WebDriverWait(d, 30).until(lambda d: d.execute_script('return document.body.dataset.ready'))
+            self.assertEqual(self.results(), ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F'])
+        finally:
+            d.execute_cdp_cmd('Network.emulateNetworkConditions', {
+                'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
+            type(self).server = start_server(BUILD_DIR, self.server.server_port)
+
+    def test_page_weighs_under_500_kb_compressed(self):
+        total = sum(len(gzip.compress(f.read_bytes(), 9)) for f in BUILD_DIR.iterdir() if f.is_file())
+        type(self).timings['page_bytes_gzip'] = total
+        self.assertLess(total, PAGE_BUDGET_BYTES)
+
+
+if __name__ == '__main__':
+    unittest.main(verbosity=2)

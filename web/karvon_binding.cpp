@@ -1,0 +1,314 @@
+// What the page's worker asks of the core, as plain JavaScript values. Numbers
+// cross as texts written by the core itself, so that the page shows exactly the
+// window's texts; an error comes back as { error } instead of a thrown pointer.
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "catalogue/crystal_list.h"
+#include "catalogue/new_oscillator.h"
+#include "catalogue/standard_crystals.h"
+#include "catalogue/user_osc_store.h"
+#include "cli/nearest_bus_search.h"
+#include "core/advisory_messages.h"
+#include "core/bus_table.h"
+#include "core/calculator_state.h"
+#include "core/decimal_separator.h"
+#include "core/number_text.h"
+#include "core/oscillator_choice.h"
+#include "core/register_fragment.h"
+#include "core/register_settings.h"
+#include "ui/app_title.h"
+#include "ui/window_texts.h"
+
+namespace karvon::web {
+
+namespace {
+
+using emscripten::val;
+
+// The page writes and reads numbers with ".", as its links and the command line do.
+constexpr char PageSeparator = '.';
+
+TMcuFamily FamilyFromName(const std::string& name) { return name == "dorna" ? mfDorna : mfKarvon; }
+
+val TextArray(const std::vector<std::string>& texts) {
+    val array = val::array();
+    for (const std::string& text : texts) array.call<void>("push", text);
+    return array;
+}
+
+val MessageArray(const TOscillatorChoice& choice) {
+    val array = val::array();
+    for (std::string_view message : choice.Messages()) array.call<void>("push", std::string(message));
+    return array;
+}
+
+val ErrorObject(const std::string& message) {
+    val result = val::object();
+    result.set("error", message);
+    return result;
+}
+
+std::vector<float> FloatsOf(const val& values) { return emscripten::vecFromJSArray<float>(values); }
+
+TUserOscStore UserStoreOf(const val& values) {
+    TUserOscStore store;
+    const std::vector<float> floats = FloatsOf(values);
+    const std::size_t count = std::min(floats.size(), store.UserOscTable.size());
+    std::copy_n(floats.begin(), count, store.UserOscTable.begin());
+    store.LoadedCount = static_cast<int>(count);
+    return store;
+}
+
+val SettingsObject(const TRegisterSettings& s) {
+    val result = val::object();
+    result.set("syn", s.SynText);
+    result.set("ref", s.RefText);
+    result.set("post", s.PostText);
+    result.set("vco", s.FvcoText);
+    result.set("refclk", s.FrefText);
+    result.set("lock", s.LockTimeText);
+    result.set("fdiv", s.FdivText);
+    result.set("fdivWarning", s.FdivWarning);
+    result.set("flashClock", s.FlashClockText);
+    result.set("nvmNote", s.HasFdiv ? std::string() : std::string(NvmBelowOneMhzMessage));
+    return result;
+}
+
+// As the window's error box: a full stop after a message that ends in a letter or digit.
+std::string ErrorBoxText(std::string message) {
+    if (!message.empty() && message.back() > '.') message += '.';
+    return message;
+}
+
+// Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
+std::string PpmText(Extended errorPpm) { return FormatFixed(StoreDouble(errorPpm), 3, "0.000", PageSeparator); }
+
+}  // namespace
+
+// One family and one oscillator choice at a time, as the window holds them.
+class TPageCalculator {
+public:
+    TPageCalculator() : m_state(std::make_unique<TCalculatorState>()) {}
+
+    void selectFamily(const std::string& family) {
+        InstallProfile(*m_state, FamilyFromName(family) == mfDorna ? DornaProfile : KarvonProfile);
+        Forget();
+    }
+
+    // The oscillator list for the family in force; userValues are the user's
+    // frequencies in MHz, oldest first.
+    val oscillators(bool integerOnly, const val& userValues) {
+        m_state->IntegerOscOnly = integerOnly ? 1 : 0;
+        return TextArray(FillCrystalList(*m_state, UserStoreOf(userValues), PageSeparator));
+    }
+
+    // { messages, buses } for an oscillator item text.
+    val choose(const std::string& itemText) {
+        Forget();
+        try {
+            const TOscillatorChoice choice = ChooseOscillator(*m_state, itemText);
+            FillBusListTexts(*m_state, m_busTexts);
+            m_oscText = itemText;
+            val result = val::object();
+            result.set("messages", MessageArray(choice));
+            result.set("buses", TextArray(m_busTexts));
+            return result;
+        } catch (const std::exception& error) {
+            return ErrorObject(error.what());
+        }
+    }
+
+    // The seven results of a bus list position and its notes, with the entry's
+    // dividers and bus frequency as numbers.
+    val settings(int busIndex) {
+        if (!Shows(busIndex)) return NoEntry(busIndex);
+        const TPllCandidate entry = m_state->BusTable[busIndex];
+        val result = SettingsObject(ComputeRegisterSettings(*m_state, busIndex));
+        result.set("synr", entry.Synr);
+        result.set("refdv", entry.Refdv);
+        result.set("postdiv", entry.Postdiv);
+        result.set("busFreq", entry.BusFreq);
+        return result;
+    }
+
+    // The C fragment of a bus list position.
+    val fragment(int busIndex) {
+        if (!Shows(busIndex)) return NoEntry(busIndex);
+        return val(RegisterFragment(m_state->ActiveProfile.Family, m_oscText,
+                                    m_busTexts[static_cast<std::size_t>(busIndex)],
+                                    ComputeRegisterSettings(*m_state, busIndex)));
+    }
+
+    // The count bus entries nearest to target (a text in MHz) over the given
+    // oscillator items: { rows, messages }, each message once.
+    val find(const std::string& targetText, const val& oscItems, int count) {
+        try {
+            const Extended target = ParseNumberText(targetText, PageSeparator);
+            if (!(target > Widen(0)) || !std::isfinite(StoreDouble(target)))
+                return ErrorObject("target " + targetText + " MHz is not a frequency above 0");
+            const std::vector<std::string> items = emscripten::vecFromJSArray<std::string>(oscItems);
+            Forget();
+            const cli::TNearBusSearch search =
+                cli::FindNearestBuses(*m_state, items, target, static_cast<std::size_t>(std::max(count, 0)));
+            return FoundRows(search, items);
+        } catch (const std::exception& error) {
+            return ErrorObject(error.what());
+        }
+    }
+
+private:
+    bool Shows(int busIndex) const { return !m_oscText.empty() && busIndex >= 0 && busIndex < m_state->BusCount; }
+
+    static val NoEntry(int busIndex) { return ErrorObject("no bus entry " + std::to_string(busIndex) + " in the list shown"); }
+
+    void Forget() {
+        m_oscText.clear();
+        m_busTexts.clear();
+    }
+
+    val FoundRows(const cli::TNearBusSearch& search, const std::vector<std::string>& items) const {
+        const TMcuFamily family = m_state->ActiveProfile.Family;
+        val rows = val::array();
+        std::vector<std::string_view> messages;
+        for (const cli::TNearBus& row : search.Rows) {
+            val found = SettingsObject(RegisterSettingsOf(family, search.Fosc[row.OscPosition], row.Entry));
+            found.set("osc", items[row.OscPosition]);
+            found.set("index", row.BusIndex);
+            found.set("bus", BusListText(row.Entry.BusFreq));
+            found.set("ppm", PpmText(row.ErrorPpm));
+            rows.call<void>("push", found);
+            for (std::string_view message : search.Choices[row.OscPosition].Messages())
+                if (std::find(messages.begin(), messages.end(), message) == messages.end())
+                    messages.push_back(message);
+        }
+        val result = val::object();
+        result.set("rows", rows);
+        val notes = val::array();
+        for (std::string_view message : messages) notes.call<void>("push", std::string(message));
+        result.set("messages", notes);
+        return result;
+    }
+
+    std::unique_ptr<TCalculatorState> m_state;
+    std::string m_oscText;  // empty while no choice is shown
+    std::vector<std::string> m_busTexts;
+};
+
+namespace {
+
+// myosc.cfg, as the browser keeps its bytes, goes through the desktop program's
+// own reader, checks and writer on the module's in-memory file system.
+constexpr const char* ScratchFile = "/myosc.cfg";
+
+void PutScratchFile(const std::string& bytes) {
+    std::ofstream file(ScratchFile, std::ios::binary | std::ios::trunc);
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+val TakeScratchFile() {
+    std::ifstream file(ScratchFile, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+    file.close();
+    std::remove(ScratchFile);
+    return val(emscripten::typed_memory_view(bytes.size(), reinterpret_cast<const unsigned char*>(bytes.data())))
+        .call<val>("slice");
+}
+
+TUserOscStore LoadScratchFile() {
+    TUserOscStore store;
+    LoadUserOscillators(store, ScratchFile);
+    return store;
+}
+
+// The values a start would load from these bytes: the first 100 whole records.
+val UserOscValues(const std::string& fileBytes) {
+    PutScratchFile(fileBytes);
+    const TUserOscStore store = LoadScratchFile();
+    std::remove(ScratchFile);
+    val values = val::array();
+    for (int slot = 0; slot < store.LoadedCount; ++slot)
+        values.call<void>("push", store.UserOscTable[static_cast<std::size_t>(slot)]);
+    return values;
+}
+
+// As if the edit's text is written in the add-oscillator dialog and OK pressed:
+// { error } for an unreadable text, else { added, message, file } with the
+// file's bytes afterwards. loadedValues are those the page loaded at its start.
+val AddUserOscillator(const std::string& editText, const val& loadedValues, const std::string& fileBytes) {
+    float value = 0.0f;
+    try {
+        value = StoreFloat(ParseNumberText(editText.empty() ? std::string_view("0") : editText, PageSeparator));
+    } catch (const EConvertError& error) {
+        return ErrorObject(ErrorBoxText(error.what()));
+    }
+    PutScratchFile(fileBytes);
+    const TNewOscResult result = AddNewOscillator(value, UserStoreOf(loadedValues), ScratchFile);
+    val answer = val::object();
+    answer.set("added", result.Outcome == TNewOscOutcome::Added);
+    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(NewOscAddedMessage) : result.Message);
+    answer.set("file", TakeScratchFile());
+    return answer;
+}
+
+// Offers each value of an imported myosc.cfg to the same checks, in file order,
+// against what the file holds by then: { file, added, refused: [{ value, message }] }.
+val ImportUserOscFile(const std::string& fileBytes, const std::string& importedBytes) {
+    PutScratchFile(importedBytes);
+    const TUserOscStore imported = LoadScratchFile();
+    PutScratchFile(fileBytes);
+    int added = 0;
+    val refused = val::array();
+    for (int slot = 0; slot < imported.LoadedCount; ++slot) {
+        const float value = imported.UserOscTable[static_cast<std::size_t>(slot)];
+        const TNewOscResult result = AddNewOscillator(value, LoadScratchFile(), ScratchFile);
+        if (result.Outcome == TNewOscOutcome::Added) {
+            ++added;
+            continue;
+        }
+        val entry = val::object();
+        entry.set("value", value);
+        entry.set("message", result.Message);
+        refused.call<void>("push", entry);
+    }
+    val answer = val::object();
+    answer.set("added", added);
+    answer.set("refused", refused);
+    answer.set("file", TakeScratchFile());
+    return answer;
+}
+
+val Texts() {
+    val texts = val::object();
+    texts.set("about", std::string(AboutText));
+    texts.set("title", std::string(ApplicationTitle));
+    return texts;
+}
+
+}  // namespace
+
+EMSCRIPTEN_BINDINGS(karvon_core) {
+    SetDecimalSeparator(PageSeparator);
+    emscripten::class_<TPageCalculator>("Calculator")
+        .constructor<>()
+        .function("selectFamily", &TPageCalculator::selectFamily)
+        .function("oscillators", &TPageCalculator::oscillators)
+        .function("choose", &TPageCalculator::choose)
+        .function("settings", &TPageCalculator::settings)
+        .function("fragment", &TPageCalculator::fragment)
+        .function("find", &TPageCalculator::find);
+    emscripten::function("userOscValues", &UserOscValues);
+    emscripten::function("addUserOscillator", &AddUserOscillator);
+    emscripten::function("importUserOscFile", &ImportUserOscFile);
+    emscripten::function("texts", &Texts);
+}
+
+}  // namespace karvon::web
