@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "bench/reference_choice.h"
+#include "reference/plain_choice.h"
+#include "core/bus_list_text.h"
 #include "core/bus_table.h"
+#include "core/candidate_sort.h"
 #include "core/candidate_search.h"
 #include "core/oscillator_choice.h"
 
@@ -17,7 +19,7 @@ namespace {
 
 std::unique_ptr<TCalculatorState> StateFor(TMcuFamily family) {
     auto state = std::make_unique<TCalculatorState>();
-    InstallProfile(*state, family == mfDorna ? DornaProfile : KarvonProfile);
+    InstallProfile(*state, ProfileOf(family));
     return state;
 }
 

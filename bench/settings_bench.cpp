@@ -4,9 +4,9 @@
 #include <memory>
 #include <vector>
 
-#include "bench/oscillator_lists.h"
-#include "bench/reference_choice.h"
-#include "core/bus_table.h"
+#include "reference/oscillator_lists.h"
+#include "reference/plain_choice.h"
+#include "core/bus_list_text.h"
 #include "core/oscillator_choice.h"
 #include "core/register_settings.h"
 
@@ -40,7 +40,7 @@ void Sweep(benchmark::State& run) {
         items = 0;
         entries = 0;
         for (const reference::TOscillatorList& list : lists) {
-            InstallProfile(*state, list.Family == mfDorna ? DornaProfile : KarvonProfile);
+            InstallProfile(*state, ProfileOf(list.Family));
             for (const std::string& item : list.Items) {
                 if constexpr (UseReference) {
                     reference::ChooseOscillator(*state, item);

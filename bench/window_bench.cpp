@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "bench/reference_choice.h"
+#include "reference/plain_choice.h"
 #include "catalogue/user_osc_store.h"
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/calculator_state.h"
 #include "core/oscillator_choice.h"
 #include "ui/Karvon_pll.h"

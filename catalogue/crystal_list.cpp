@@ -8,7 +8,7 @@ namespace karvon {
 
 namespace {
 
-std::string ItemText(double value, char separator) { return FormatFixed(value, 5, "0.0000", separator); }
+std::string ItemText(double value, char separator) { return FormatFixed(value, OscillatorItemFormat, separator); }
 
 bool InOscRange(const TFamilyProfile& profile, float value) {
     return profile.OscMin <= value && value <= profile.OscMax;

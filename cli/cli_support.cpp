@@ -51,7 +51,7 @@ TMcuFamily FamilyFromName(const std::string& name) {
 }
 
 void SelectFamily(TCalculatorState& state, TMcuFamily family) {
-    InstallProfile(state, family == mfDorna ? DornaProfile : KarvonProfile);
+    InstallProfile(state, ProfileOf(family));
 }
 
 Extended OptionNumber(std::string_view option, const std::string& text) {
@@ -72,7 +72,7 @@ std::string MegahertzText(float value) {
 std::string OscillatorItemText(std::string_view option, const std::string& text) {
     const float value = StoreFloat(OptionNumber(option, text));
     // The item text rounds to four decimals; the value read back from it is the one used.
-    const std::string item = std::isfinite(value) ? FormatFixed(value, 5, "0.0000", '.') : std::string();
+    const std::string item = std::isfinite(value) ? FormatFixed(value, OscillatorItemFormat, '.') : std::string();
     if (item.empty() || !ListableOscillator(StoreFloat(ParseNumberText(item, '.'))))
         throw TCliError(std::string(option) + ": " + text + " MHz is in no oscillator list (" +
                             MegahertzText(DornaInternalReference) + " MHz, or " +

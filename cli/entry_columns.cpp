@@ -2,8 +2,8 @@
 
 #include <bit>
 
-#include "core/bus_table.h"
 #include "cli_support.h"
+#include "core/bus_list_text.h"
 #include "core/number_text.h"
 
 namespace karvon::cli {

@@ -12,7 +12,7 @@
 #include "cli_support.h"
 #include "command_context.h"
 #include "commands.h"
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/extended.h"
 #include "core/register_fragment.h"
 #include "core/register_settings.h"

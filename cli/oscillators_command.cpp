@@ -45,7 +45,7 @@ void AddOscillator(const std::string& text, TCommandContext& context) {
     const TNewOscResult result = AddNewOscillator(value, loaded);
     if (result.Outcome == TNewOscOutcome::SaveFailed) throw TCliError(result.Message, OutputExitCode);
     if (result.Outcome != TNewOscOutcome::Added) throw TCliError(FoldedLines(result.Message), NoMatchExitCode);
-    PrintNote(FormatFixed(value, 5, "0.0000", '.') + " MHz added to " + UserOscFileName +
+    PrintNote(FormatFixed(value, OscillatorItemFormat, '.') + " MHz added to " + UserOscFileName +
               "; --catalogue lists it from now on");
 }
 

@@ -1,16 +1,14 @@
+// Plain form: BuildBusTableAllPasses in reference/plain_choice.cpp.
+
 #include "bus_table.h"
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
-#include "decimal_separator.h"
-#include "fast_fixed_text.h"
 #include "helper_thread.h"
-#include "number_text.h"
+#include "slot_bits.h"
 
 namespace karvon {
 
@@ -18,15 +16,6 @@ namespace {
 
 constexpr int TieBreakPasses = 1000;
 constexpr int SynrValues = 256;
-
-// Slots move whole, padding included: one 8-byte copy instead of one per field.
-std::uint64_t SlotBits(const TPllCandidate& slot) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &slot, sizeof bits);
-    return bits;
-}
-
-void SetSlotBits(TPllCandidate& slot, std::uint64_t bits) { std::memcpy(&slot, &bits, sizeof bits); }
 
 // A stretch of the sorted range that begins and ends with whole runs, so that
 // its runs are ordered without regard to any other slot.
@@ -118,17 +107,6 @@ std::int32_t RunStart(const TRunSpan& span, std::int32_t run) {
 // Below this many slots, handing half of the runs to the helper costs more than it saves.
 constexpr std::int32_t SharedRunSlots = 4096;
 
-struct TSpanWork {
-    TPllCandidate* Table;
-    std::array<TRunSpan, 2> Spans;
-    TWorkRoom* Room;
-};
-
-void OrderSpans(void* context, std::int32_t first, std::int32_t last) {
-    auto& work = *static_cast<TSpanWork*>(context);
-    for (std::int32_t k = first; k <= last; ++k) OrderSpan(work.Table, work.Spans[static_cast<std::size_t>(k)], *work.Room);
-}
-
 // Where the second of two spans begins: the first run that starts at or after
 // the middle, or one past the end when there is none.
 std::int32_t MiddleRunStart(const TPllCandidate* table, std::int32_t last) {
@@ -146,65 +124,23 @@ void BuildBusTable(TCalculatorState& state) {
 
     // Two spans split at a run boundary, the second with its run starts after the first's.
     const std::int32_t middle = last + 1 >= SharedRunSlots ? MiddleRunStart(table, last) : last + 1;
-    TSpanWork work{table, {TRunSpan{0, middle - 1, room.RunStarts.get()},
-                           TRunSpan{middle, last, room.RunStarts.get() + middle + 1}}, &room};
+    std::array<TRunSpan, 2> runSpans{TRunSpan{0, middle - 1, room.RunStarts.get()},
+                                     TRunSpan{middle, last, room.RunStarts.get() + middle + 1}};
     const int spans = middle <= last ? 2 : 1;
-    THelperJob job(OrderSpans, &work, spans == 2);
-    if (spans == 2) job.Hand({1, 1});
-    OrderSpans(&work, 0, 0);
-    job.Finish();
+    if (spans == 2)
+        RunBoth([&] { OrderSpan(table, runSpans[0], room); }, [&] { OrderSpan(table, runSpans[1], room); }, true);
+    else
+        OrderSpan(table, runSpans[0], room);
 
     // The first slot of every run but the one of slot 0 (the zero slot) becomes an entry.
     TPllCandidate* entries = state.BusTable.get();
     std::int32_t entryCount = 0;
     for (int k = 0; k < spans; ++k) {
-        const TRunSpan& span = work.Spans[static_cast<std::size_t>(k)];
+        const TRunSpan& span = runSpans[static_cast<std::size_t>(k)];
         for (std::int32_t run = k == 0 ? 1 : 0; run < span.Runs; ++run)
             SetSlotBits(entries[entryCount++], SlotBits(table[RunStart(span, run)]));
     }
     state.BusCount = entryCount;
-}
-
-std::string BusListText(float busFreq) { return FormatFixed(busFreq, 6, "0.00000"); }
-
-namespace {
-
-// Below this many entries, handing half of the texts to the helper costs more than it saves.
-constexpr std::int32_t SharedTextEntries = 2048;
-
-struct TTextWork {
-    const TPllCandidate* Entries;
-    std::string* Texts;
-    char Separator;
-};
-
-void WriteTexts(void* context, std::int32_t first, std::int32_t last) {
-    const auto& work = *static_cast<const TTextWork*>(context);
-    for (std::int32_t k = first; k <= last; ++k) {
-        const float busFreq = work.Entries[k].BusFreq;
-        std::string& text = work.Texts[k];
-        if (!WriteBusListText(busFreq, work.Separator, text)) text = FormatFixed(busFreq, 6, "0.00000", work.Separator);
-    }
-}
-
-}  // namespace
-
-void FillBusListTexts(const TCalculatorState& state, std::vector<std::string>& texts) {
-    const std::int32_t count = state.BusCount;
-    texts.resize(static_cast<std::size_t>(count));
-    TTextWork work{state.BusTable.get(), texts.data(), DecimalSeparator()};
-    THelperJob job(WriteTexts, &work, count >= SharedTextEntries);
-    // Each text is a string of its own, so the two halves can be written at once.
-    const std::int32_t half = count / 2;
-    job.Hand({half, count - 1});
-    WriteTexts(&work, 0, half - 1);
-    job.Finish();
-}
-
-std::vector<std::string> BusListTexts(const TCalculatorState& state) {
-    std::vector<std::string> texts;
-    FillBusListTexts(state, texts);
-    return texts;
 }
 
 }  // namespace karvon

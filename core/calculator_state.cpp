@@ -53,6 +53,7 @@ void ZeroWrittenSlots(TCalculatorState& state) {
     ZeroSlotsLeftFrom(state, earlierCandidates, earlierBuses);
 }
 
+// Plain form: ZeroWholeTables in reference/plain_choice.cpp.
 void ZeroSlotsLeftFrom(TCalculatorState& state, std::int32_t earlierCandidates, std::int32_t earlierBuses) {
     // The earlier choice wrote candidate slots 0..earlierCandidates; this one 0..CandidateCount.
     const std::int32_t candidateEnd = std::min(earlierCandidates + 1, TableCapacity);

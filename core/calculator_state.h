@@ -63,7 +63,7 @@ void ZeroWrittenSlots(TCalculatorState& state);
 // then as if they had been zeroed whole before this choice.
 void ZeroSlotsLeftFrom(TCalculatorState& state, std::int32_t earlierCandidates, std::int32_t earlierBuses);
 
-// Copies every field but PostDivMax: that stays 31 from start, for both families.
+// Copies every field but PostDivMax, which keeps SharedPostDivMax (see family_profile.h).
 void InstallProfile(TCalculatorState& state, const TFamilyProfile& profile);
 
 TCalculatorState& CalculatorState();

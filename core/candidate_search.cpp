@@ -1,3 +1,5 @@
+// Plain form: SearchCandidatesPlain in reference/plain_search.cpp.
+
 #include "candidate_search.h"
 
 #include <algorithm>
@@ -35,7 +37,7 @@ void Append(TCalculatorState& state, int synr, int refdv, int postdiv, float bus
 void SearchInternalReference(TCalculatorState& state) {
     const TFamilyProfile& profile = state.ActiveProfile;
     const Extended twiceFosc = 2.0L * Widen(state.Fosc);
-    for (int s = 0; s <= 127; ++s) {
+    for (int s = 0; s <= SynrMax; ++s) {
         for (int p = profile.PostDivMax; p >= 0; --p) {
             const float vco = StoreFloat(twiceFosc * Widen(s + 1));
             if (!Within(vco, profile.VcoMin, profile.VcoMax)) break;
@@ -46,21 +48,19 @@ void SearchInternalReference(TCalculatorState& state) {
     }
 }
 
-// The bus frequency is the 32-bit Vco divided by a whole number below 2^24
-// (Karvon: 2 for POSTDIV 0, else 4 x POSTDIV; Dorna: 2 x (POSTDIV + 1)),
-// rounded in extended precision and then to 32 bits. Rounding a quotient of
+// The bus frequency is the 32-bit Vco divided by BusDivisor, a whole number
+// below 2^24, rounded in extended precision and then to 32 bits. Rounding a quotient of
 // two 24-bit numbers first to 64 bits and then to 24 gives the correctly
 // rounded quotient, since 64 >= 2 x 24 + 2; so does one float division.
 std::array<float, PostDivValues> BusDivisors(TMcuFamily family) {
     std::array<float, PostDivValues> divisors{};
     for (int p = 0; p < PostDivValues; ++p)
-        divisors[static_cast<std::size_t>(p)] =
-            static_cast<float>(family == mfDorna ? 2 * (p + 1) : p == 0 ? 2 : 4 * p);
+        divisors[static_cast<std::size_t>(p)] = static_cast<float>(BusDivisor(family, p));
     return divisors;
 }
 
-const std::array<float, PostDivValues> KarvonDivisors = BusDivisors(mfKarvon);
-const std::array<float, PostDivValues> DornaDivisors = BusDivisors(mfDorna);
+// Indexed by TMcuFamily.
+const std::array<std::array<float, PostDivValues>, 2> FamilyBusDivisors{BusDivisors(mfKarvon), BusDivisors(mfDorna)};
 
 // Every POSTDIV of one (SYNR, REFDV) pair whose Vco and Ref passed. Each slot
 // is written at CandidateCount and kept only when its bus frequency passes,
@@ -68,7 +68,7 @@ const std::array<float, PostDivValues> DornaDivisors = BusDivisors(mfDorna);
 // becomes the zero slot that follows the candidates.
 void AppendPostDivs(TCalculatorState& state, int s, int r, float vco) {
     const TFamilyProfile& profile = state.ActiveProfile;
-    const std::array<float, PostDivValues>& divisors = profile.Family == mfDorna ? DornaDivisors : KarvonDivisors;
+    const std::array<float, PostDivValues>& divisors = FamilyBusDivisors[profile.Family];
     std::array<float, PostDivValues> buses;
     for (int p = 0; p <= profile.PostDivMax; ++p)
         buses[static_cast<std::size_t>(p)] = vco / divisors[static_cast<std::size_t>(p)];
@@ -123,7 +123,7 @@ void SearchGeneral(TCalculatorState& state) {
     const TDivisorRange allRefdv{0, profile.RefDvMax};
     const TDivisorRange refLimited =
         narrow ? DivisorsReaching(state.Fosc, profile.RefMin, profile.RefMax, profile.RefDvMax) : allRefdv;
-    for (int s = 0; s <= 127; ++s) {
+    for (int s = 0; s <= SynrMax; ++s) {
         const TDivisorRange tried =
             narrow ? Intersect(refLimited, DivisorsReaching(2.0 * state.Fosc * (s + 1), profile.VcoMin,
                                                             profile.VcoMax, profile.RefDvMax))

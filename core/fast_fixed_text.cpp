@@ -1,3 +1,5 @@
+// Plain form: FormatFixedPlain in reference/plain_fixed_text.cpp.
+//
 // FormatFixed rounds value to k units of 10^-n on its binary value, then writes
 // the 18 significant digits of the double r = k * step with d decimals,
 // rounding half up on the next one. Below 10^6 those digits lie within 10^-9 of
@@ -21,18 +23,7 @@ namespace karvon {
 
 namespace {
 
-constexpr double Limit = 1e6;
 constexpr int MaxDecimals = 6;
-
-constexpr std::array<std::uint64_t, 19> PowersOfTen = [] {
-    std::array<std::uint64_t, 19> powers{};
-    std::uint64_t power = 1;
-    for (std::uint64_t& p : powers) {
-        p = power;
-        power *= 10;
-    }
-    return powers;
-}();
 
 int DecimalDigits(std::uint64_t value) {
     int digits = 1;
@@ -65,7 +56,8 @@ constexpr std::array<char, 200> DigitPairs = [] {
     return pairs;
 }();
 
-// The count last digits of value, zeros in front, ending just before end.
+}  // namespace
+
 void WriteDigits(char* end, std::uint32_t value, int count) {
     for (; count >= 2; count -= 2, value /= 100) {
         end -= 2;
@@ -73,6 +65,8 @@ void WriteDigits(char* end, std::uint32_t value, int count) {
     }
     if (count == 1) *--end = static_cast<char>('0' + value % 10);
 }
+
+namespace {
 
 // units * 10^-D as "whole<separator>fraction", the digits written two at a time.
 template <int D>
@@ -135,38 +129,17 @@ bool ToWrittenUnits(std::uint64_t k, double step, int n, int d, std::uint64_t& u
     return true;
 }
 
-bool InFastRange(double value) { return value >= 0.0 && value < Limit; }
-
 }  // namespace
 
-std::string FastFixedText(double value, double step, int n, int d, char separator) {
-    if (!InFastRange(value) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return {};
-    std::uint64_t units;
-    if (!ToWrittenUnits(RoundedUnits(value, step, n), step, n, d, units)) return {};
-    return Write(units, d, separator);
+bool FastWrittenUnits(double value, double step, int n, int d, std::uint64_t& units) {
+    if (!(value >= 0.0 && value < FastTextLimit) || n > MaxDecimals || d < 1 || (d != n && d != n - 1)) return false;
+    return ToWrittenUnits(RoundedUnits(value, step, n), step, n, d, units);
 }
 
-bool WriteBusListText(float value, char separator, std::string& text) {
-    constexpr double Step = 0.000001;
-    constexpr int N = 6;
-    constexpr int D = 5;
-    constexpr std::uint64_t Scale = PowersOfTen[D];
+std::string FastFixedText(double value, double step, int n, int d, char separator) {
     std::uint64_t units;
-    if (!InFastRange(value) || !ToWrittenUnits(RoundedUnits(value, Step, N), Step, N, D, units)) return false;
-    const std::uint64_t whole = units / Scale;
-    if (whole >= 100) return false;  // bus frequencies stay below 100 MHz
-    // One or two integer digits, written without a branch: the count follows no pattern.
-    const bool twoDigits = whole >= 10;
-    const auto tens = static_cast<char>('0' + whole / 10);
-    const auto ones = static_cast<char>('0' + whole % 10);
-    const std::size_t wholeDigits = twoDigits ? 2 : 1;
-    text.resize(wholeDigits + 1 + D);
-    char* out = text.data();
-    out[0] = twoDigits ? tens : ones;
-    out[wholeDigits - 1] = ones;
-    out[wholeDigits] = separator;
-    WriteDigits(out + wholeDigits + 1 + D, static_cast<std::uint32_t>(units % Scale), D);
-    return true;
+    if (!FastWrittenUnits(value, step, n, d, units)) return {};
+    return Write(units, d, separator);
 }
 
 }  // namespace karvon

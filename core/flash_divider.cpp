@@ -3,6 +3,7 @@
 #include <array>
 
 #include "extended.h"
+#include "messages.h"
 #include "number_text.h"
 
 namespace karvon {
@@ -66,10 +67,16 @@ TFlashDivider FlashDividerFromBus(float busFreq) {
     return result;
 }
 
+TFlashDivider FlashDividerOf(TMcuFamily family, float fosc, float busFreq) {
+    switch (family) {
+        case mfDorna: return FlashDividerFromBus(busFreq);
+        case mfKarvon: break;
+    }
+    return FlashDividerFromOsc(fosc);
+}
+
 std::string FdivWarningMessage(float flashClock) {
-    return "Warning:\nCannot calculate proper FDIV value to fit into the allowed flash clock range for the selected Fosc\n"
-           "Specified: (0.8 - 1.05)MHz\nCalculated: " +
-           FormatFixed(flashClock, 2, "0.00") + "MHz";
+    return FdivWarningMessageFor(FormatFixed(flashClock, ResultFormat));
 }
 
 }  // namespace karvon

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "family_profile.h"
+
 namespace karvon {
 
 // FDIV and what the window shows with it.
@@ -16,6 +18,9 @@ struct TFlashDivider {
 TFlashDivider FlashDividerFromOsc(float fosc);
 // Dorna: from the bus frequency; never warns.
 TFlashDivider FlashDividerFromBus(float busFreq);
+
+// The family's rule: Dorna from the bus frequency, Karvon from the oscillator.
+TFlashDivider FlashDividerOf(TMcuFamily family, float fosc, float busFreq);
 
 // The full warning text with its calculated flash clock.
 std::string FdivWarningMessage(float flashClock);

@@ -53,12 +53,11 @@ THelperThread::~THelperThread() {
     Thread.join();
 }
 
-bool THelperThread::Open(TRangeWork work, void* context) {
+bool THelperThread::Open(TRangeWork work) {
     std::lock_guard lock(Mutex);
     if (JobOpen) return false;
     JobOpen = true;
     Work = work;
-    Context = context;
     return true;
 }
 
@@ -91,7 +90,7 @@ std::exception_ptr THelperThread::WorkAndClose() noexcept {
     while (TakeLargest(range)) {
         lock.unlock();
         try {
-            Work(Context, range.Lo, range.Hi);
+            Work(range.Lo, range.Hi);
         } catch (...) {
             if (!failure) failure = std::current_exception();
         }
@@ -126,7 +125,7 @@ void THelperThread::Run() {
         lock.unlock();
         std::exception_ptr failure;
         try {
-            Work(Context, range.Lo, range.Hi);
+            Work(range.Lo, range.Hi);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -150,11 +149,9 @@ THelperThread* SharedHelperThread() {
     return helper.get();
 }
 
-
-THelperJob::THelperJob(THelperThread::TRangeWork work, void* context, bool worthSharing)
-    : Work(work), Context(context) {
+THelperJob::THelperJob(TRangeWork work, bool worthSharing) : Work(work) {
     THelperThread* helper = worthSharing ? SharedHelperThread() : nullptr;
-    if (helper != nullptr && helper->Open(work, context)) Helper = helper;
+    if (helper != nullptr && helper->Open(work)) Helper = helper;
 }
 
 THelperJob::~THelperJob() {
@@ -162,7 +159,7 @@ THelperJob::~THelperJob() {
 }
 
 void THelperJob::Hand(TIndexRange range) {
-    if (Helper == nullptr || !Helper->Hand(range)) Work(Context, range.Lo, range.Hi);
+    if (Helper == nullptr || !Helper->Hand(range)) Work(range.Lo, range.Hi);
 }
 
 void THelperJob::Finish() {

@@ -2,11 +2,14 @@
 
 #include <array>
 #include <atomic>
+#include <concepts>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 namespace karvon {
 
@@ -16,14 +19,48 @@ struct TIndexRange {
     std::int32_t Hi;
 };
 
+// A non-owning reference to work on an index range: any callable taking
+// (lo, hi). It refers to a named callable, which must outlive the job.
+class TRangeWork {
+public:
+    template <typename TWork>
+        requires std::invocable<TWork&, std::int32_t, std::int32_t> &&
+                 (!std::same_as<std::remove_cv_t<TWork>, TRangeWork>)
+    TRangeWork(TWork& work)  // NOLINT: implicit, as a function reference
+        : Object(const_cast<void*>(static_cast<const void*>(std::addressof(work)))),
+          Call([](void* object, std::int32_t lo, std::int32_t hi) { (*static_cast<TWork*>(object))(lo, hi); }) {}
+    template <typename TWork>
+        requires(!std::is_lvalue_reference_v<TWork> && !std::same_as<std::remove_cvref_t<TWork>, TRangeWork>)
+    TRangeWork(TWork&&) = delete;  // a temporary would be gone before the helper works on it
+    TRangeWork() = default;        // refers to nothing; never called
+
+    void operator()(std::int32_t lo, std::int32_t hi) const { Call(Object, lo, hi); }
+
+private:
+    void* Object = nullptr;
+    void (*Call)(void* object, std::int32_t lo, std::int32_t hi) = nullptr;
+};
+
 // A second thread that shares a job split into disjoint index ranges with
 // its caller, so that a large table uses two cores. Ranges handed over go to a
 // queue that the helper and, once it has handed all, the caller both work
-// off, largest first. Between jobs the helper spins a little, then sleeps;
-// one job at a time.
+// off, largest first; one job at a time.
+//
+// States, all changed with Mutex held:
+//  - idle: no job open (JobOpen false), queue empty, helper not working;
+//  - open: JobOpen, Work set; the caller hands ranges (QueuedCount grows);
+//    the helper takes the largest (HelperWorking while it runs one);
+//  - closing: WorkAndClose works off the queue on the caller, then waits
+//    until HelperWorking is false, and returns to idle.
+// Invariants: WorkQueued == (QueuedCount > 0) and HelperBusy == HelperWorking
+// whenever Mutex is free; the atomics are written only with Mutex held, next
+// to the fields they mirror, and read without it only to decide when to stop
+// spinning, after which the fields are read again under Mutex.
+// Why spin: waking from the condition variable takes longer than the gaps
+// between the jobs of one choice (sort, then runs, then texts), so each side
+// spins for a short time on the atomic before it sleeps on Changed.
 class THelperThread {
 public:
-    using TRangeWork = void (*)(void* context, std::int32_t lo, std::int32_t hi);
     static constexpr int MaxQueued = 64;
 
     THelperThread();
@@ -32,7 +69,7 @@ public:
     THelperThread& operator=(const THelperThread&) = delete;
 
     // Opens a job; false while another caller's job is open.
-    bool Open(TRangeWork work, void* context);
+    bool Open(TRangeWork work);
     // Queues a range of the open job; false when the queue is full, and the
     // caller works that range itself.
     bool Hand(TIndexRange range);
@@ -47,17 +84,13 @@ private:
 
     std::mutex Mutex;
     std::condition_variable Changed;
-    // Read without the mutex while a thread spins before it sleeps: waking
-    // from the condition variable takes longer than the gaps between the
-    // jobs of one choice. Written with the mutex held, with the fields below.
     std::atomic<bool> WorkQueued = false;
     std::atomic<bool> HelperBusy = false;
     bool JobOpen = false;
     bool HelperWorking = false;
     bool Quit = false;
     std::exception_ptr HelperFailure;
-    TRangeWork Work = nullptr;
-    void* Context = nullptr;
+    TRangeWork Work;
     std::array<TIndexRange, MaxQueued> Queue{};
     int QueuedCount = 0;
     std::thread Thread;  // last: it starts once everything it uses is there
@@ -72,7 +105,7 @@ THelperThread* SharedHelperThread();
 // never works on after an exception has left the caller.
 class THelperJob {
 public:
-    THelperJob(THelperThread::TRangeWork work, void* context, bool worthSharing);
+    THelperJob(TRangeWork work, bool worthSharing);
     ~THelperJob();
     THelperJob(const THelperJob&) = delete;
     THelperJob& operator=(const THelperJob&) = delete;
@@ -84,9 +117,25 @@ public:
     void Finish();
 
 private:
-    THelperThread::TRangeWork Work;
-    void* Context;
+    TRangeWork Work;
     THelperThread* Helper = nullptr;
 };
+
+// Runs first() on the caller and second() on the helper when worth sharing
+// and the helper is free, else both on the caller; returns once both are
+// done and rethrows a failure of either. The two must touch disjoint data.
+template <typename TFirst, typename TSecond>
+void RunBoth(TFirst&& first, TSecond&& second, bool worthSharing) {
+    const auto both = [&first, &second](std::int32_t lo, std::int32_t) {
+        if (lo == 0)
+            first();
+        else
+            second();
+    };
+    THelperJob job(both, worthSharing);
+    job.Hand({1, 1});
+    both(0, 0);
+    job.Finish();
+}
 
 }  // namespace karvon

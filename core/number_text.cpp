@@ -1,31 +1,22 @@
 #include "number_text.h"
 
-#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 
 #include "decimal_separator.h"
 #include "fast_fixed_text.h"
+#include "messages.h"
 
 namespace karvon {
 
 namespace {
-
-// The doubles nearest 10^-n; the rounding step divides by these, not by 10^-n itself.
-constexpr std::array<double, 10> RoundingSteps{1.0,    0.1,     0.01,     0.001,     0.0001,
-                                               0.00001, 0.000001, 0.0000001, 0.00000001, 0.000000001};
 
 // Step A: round to n decimals in extended precision, store as double.
 double RoundToDecimals(double value, int n) {
     const Extended step = Widen(RoundingSteps.at(static_cast<std::size_t>(n)));
     const Extended k = RoundToEvenInteger(Widen(value) / step);
     return StoreDouble(k * step);
-}
-
-int PatternDecimals(std::string_view pattern) {
-    const auto point = pattern.find('.');
-    return point == std::string_view::npos ? 0 : static_cast<int>(pattern.size() - point - 1);
 }
 
 // Adds one unit to the last digit of a decimal digit string, with carry.
@@ -81,7 +72,7 @@ std::string WriteFixed(double r, int d, char separator) {
 }
 
 [[noreturn]] void ThrowNotAFloat(std::string_view text) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw EConvertError(NotANumberMessage(text));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -111,18 +102,25 @@ Extended DivideByPowerOfTen(Extended value, std::int64_t k) {
 
 }  // namespace
 
-std::string FormatFixed(double value, int n, std::string_view pattern, char separator) {
+std::string FormatFixed(double value, TFixedFormat format, char separator) {
+    const int n = format.Rounding;
     const double step = RoundingSteps.at(static_cast<std::size_t>(n));
-    std::string text = FastFixedText(value, step, n, PatternDecimals(pattern), separator);
+    std::string text = FastFixedText(value, step, n, format.Written(), separator);
     if (!text.empty()) return text;
     // No digits can show an infinity or NaN: they are named instead.
     if (std::isnan(value)) return "NAN";
     if (std::isinf(value)) return value < 0.0 ? "-INF" : "INF";
-    return WriteFixed(RoundToDecimals(value, n), PatternDecimals(pattern), separator);
+    return WriteFixed(RoundToDecimals(value, n), format.Written(), separator);
+}
+
+std::string FormatFixed(double value, TFixedFormat format) { return FormatFixed(value, format, DecimalSeparator()); }
+
+std::string FormatFixed(double value, int n, std::string_view pattern, char separator) {
+    return FormatFixed(value, TFixedFormat{n, pattern}, separator);
 }
 
 std::string FormatFixed(double value, int n, std::string_view pattern) {
-    return FormatFixed(value, n, pattern, DecimalSeparator());
+    return FormatFixed(value, TFixedFormat{n, pattern}, DecimalSeparator());
 }
 
 std::string HexByteText(std::uint8_t value) {

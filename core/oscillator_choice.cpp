@@ -1,7 +1,8 @@
 #include "oscillator_choice.h"
 
-#include "advisory_messages.h"
+#include "messages.h"
 #include "bus_table.h"
+#include "candidate_sort.h"
 #include "candidate_search.h"
 #include "extended.h"
 #include "number_text.h"

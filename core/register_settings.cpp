@@ -27,7 +27,7 @@ std::uint8_t RefRangeBits(float fref) {
     return 0x00;
 }
 
-std::string ResultText(double value) { return FormatFixed(value, 2, "0.00"); }
+std::string ResultText(double value) { return FormatFixed(value, ResultFormat); }
 
 }  // namespace
 
@@ -53,7 +53,7 @@ TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCa
         settings.FdivText = "N/A";
         return settings;
     }
-    const TFlashDivider fdiv = family == mfDorna ? FlashDividerFromBus(entry.BusFreq) : FlashDividerFromOsc(fosc);
+    const TFlashDivider fdiv = FlashDividerOf(family, fosc, entry.BusFreq);
     settings.Fdiv = fdiv.Value;
     settings.FdivText = HexByteText(settings.Fdiv);
     if (fdiv.Warning) {
@@ -66,8 +66,7 @@ TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCa
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
     // The window only offers indices of the bus list; anything else would read a stale or foreign slot.
     if (busIndex < 0 || busIndex >= state.BusCount)
-        throw std::out_of_range("bus index " + std::to_string(busIndex) + " outside the bus list of " +
-                                std::to_string(state.BusCount) + " entries");
+        throw std::out_of_range(BusIndexOutsideMessage(busIndex, state.BusCount));
     TRegisterSettings settings =
         RegisterSettingsOf(state.ActiveProfile.Family, state.Fosc, state.BusTable[busIndex]);
     state.Fvco = settings.Fvco;

@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "calculator_state.h"
+#include "messages.h"
 
 namespace karvon {
-
-inline constexpr std::string_view NvmBelowOneMhzMessage =
-    "NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz";
 
 // Everything one bus pick shows. The window applies it in this order:
 // SynEdit, RefEdit, PostEdit, FvcoEdit, FrefEdit, LockTimeEdit; then

@@ -26,7 +26,6 @@ using namespace karvon;
 
 constexpr std::size_t HeaderSize = 6;
 constexpr std::size_t ListCapacity = 1 + StandardCrystalSlots + UserOscCapacity;
-constexpr int SynrMax = 127;
 
 void Require(bool condition) {
     if (!condition) std::abort();
@@ -96,8 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < HeaderSize) return 0;
     static TCalculatorState state;
 
-    const bool dorna = (data[0] & 1) != 0;
-    InstallProfile(state, dorna ? DornaProfile : KarvonProfile);
+    InstallProfile(state, ProfileOf((data[0] & 1) != 0 ? mfDorna : mfKarvon));
     state.IntegerOscOnly = (data[0] & 2) != 0 ? 1 : 0;
     const float fosc = std::bit_cast<float>(LittleEndianBits(data + 1));
     const TUserOscStore user = UserTable(data + HeaderSize, size - HeaderSize);

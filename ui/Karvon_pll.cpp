@@ -15,7 +15,7 @@
 
 #include "catalogue/crystal_list.h"
 #include "catalogue/user_osc_store.h"
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/calculator_state.h"
 #include "core/oscillator_choice.h"
 #include "core/register_fragment.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 // The messages that the user reads in the main window and the add-oscillator
-// dialog. The calculation's own texts are in core/advisory_messages.h, and the
+// dialog. The calculation's own texts are in core/messages.h, and the
 // reasons for refusing a new oscillator, which the command line gives too, in
 // catalogue/new_oscillator.cpp.
 

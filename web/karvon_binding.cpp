@@ -17,8 +17,8 @@
 #include "catalogue/standard_crystals.h"
 #include "catalogue/user_osc_store.h"
 #include "cli/nearest_bus_search.h"
-#include "core/advisory_messages.h"
-#include "core/bus_table.h"
+#include "core/messages.h"
+#include "core/bus_list_text.h"
 #include "core/calculator_state.h"
 #include "core/decimal_separator.h"
 #include "core/number_text.h"
@@ -100,7 +100,7 @@ public:
     TPageCalculator() : m_state(std::make_unique<TCalculatorState>()) {}
 
     void selectFamily(const std::string& family) {
-        InstallProfile(*m_state, FamilyFromName(family) == mfDorna ? DornaProfile : KarvonProfile);
+        InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
         Forget();
     }
 

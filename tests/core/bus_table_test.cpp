@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/bus_list_text.h"
 #include "core/bus_table.h"
+#include "core/candidate_sort.h"
 #include "core/candidate_search.h"
 #include "search_fixture.h"
 

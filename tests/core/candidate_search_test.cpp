@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/advisory_messages.h"
+#include "core/messages.h"
 #include "core/candidate_search.h"
 #include "core/extended.h"
 #include "core/number_text.h"
@@ -21,7 +21,7 @@ using testing_support::StateAfterChoice;
 // The candidates as the search appends them, before any sorting.
 std::unique_ptr<TCalculatorState> StateAfterSearch(TMcuFamily family, float fosc) {
     auto state = std::make_unique<TCalculatorState>();
-    InstallProfile(*state, family == mfDorna ? DornaProfile : KarvonProfile);
+    InstallProfile(*state, ProfileOf(family));
     state->Fosc = fosc;
     SearchCandidates(*state, fosc == 1.0f);
     return state;

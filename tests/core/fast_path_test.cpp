@@ -13,15 +13,16 @@
 #include <thread>
 #include <vector>
 
-#include "bench/oscillator_lists.h"
-#include "bench/reference_choice.h"
-#include "bench/reference_fixed_text.h"
+#include "reference/oscillator_lists.h"
+#include "reference/plain_choice.h"
+#include "reference/plain_fixed_text.h"
+#include "core/bus_list_text.h"
 #include "core/bus_table.h"
+#include "core/candidate_sort.h"
 #include "core/calculator_state.h"
 #include "core/candidate_search.h"
 #include "core/extended.h"
 #include "core/decimal_separator.h"
-#include "core/fast_fixed_text.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
 
@@ -41,8 +42,6 @@ std::int32_t FirstDifference(const TPllCandidate* a, const TPllCandidate* b, std
         if (!SameSlot(a[k], b[k])) return k;
     return -1;
 }
-
-const TFamilyProfile& ProfileOf(TMcuFamily family) { return family == mfDorna ? DornaProfile : KarvonProfile; }
 
 const std::vector<reference::TOscillatorList>& Lists() {
     static const std::vector<reference::TOscillatorList> lists = reference::AllOscillatorLists();

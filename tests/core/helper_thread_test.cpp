@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <thread>
@@ -17,15 +18,14 @@ struct TMarking {
     std::int32_t FailAt = -1;  // this index throws instead
 
     explicit TMarking(std::size_t count) : Marks(count) {}
-};
 
-void Mark(void* context, std::int32_t lo, std::int32_t hi) {
-    auto& marking = *static_cast<TMarking*>(context);
-    for (std::int32_t k = lo; k <= hi; ++k) {
-        if (k == marking.FailAt) throw std::runtime_error("failed at " + std::to_string(k));
-        ++marking.Marks[static_cast<std::size_t>(k)];
+    void operator()(std::int32_t lo, std::int32_t hi) {
+        for (std::int32_t k = lo; k <= hi; ++k) {
+            if (k == FailAt) throw std::runtime_error("failed at " + std::to_string(k));
+            ++Marks[static_cast<std::size_t>(k)];
+        }
     }
-}
+};
 
 // Where the process may use one core only, there is no helper to share with.
 class HelperJob : public testing::Test {
@@ -41,7 +41,7 @@ void ExpectEachMarkedOnce(const TMarking& marking) {
 
 TEST_F(HelperJob, WorksEveryHandedRangeOnceAlsoBeyondAFullQueue) {
     TMarking marking(1000);
-    THelperJob job(Mark, &marking, true);
+    THelperJob job(marking, true);
     ASSERT_TRUE(job.Shared());
     for (std::int32_t lo = 0; lo < 1000; lo += 10) job.Hand({lo, lo + 9});  // 100 ranges, the queue holds 64
     job.Finish();
@@ -50,7 +50,7 @@ TEST_F(HelperJob, WorksEveryHandedRangeOnceAlsoBeyondAFullQueue) {
 
 TEST(HelperJobAlone, NotWorthSharingWorksEverythingOnTheCaller) {
     TMarking marking(50);
-    THelperJob job(Mark, &marking, false);
+    THelperJob job(marking, false);
     EXPECT_FALSE(job.Shared());
     job.Hand({0, 24});
     job.Hand({25, 49});
@@ -61,10 +61,10 @@ TEST(HelperJobAlone, NotWorthSharingWorksEverythingOnTheCaller) {
 TEST_F(HelperJob, ASecondJobWhileOneIsOpenRunsOnItsCaller) {
     TMarking first(100);
     TMarking second(100);
-    THelperJob open(Mark, &first, true);
+    THelperJob open(first, true);
     ASSERT_TRUE(open.Shared());
     std::thread other([&second] {
-        THelperJob job(Mark, &second, true);
+        THelperJob job(second, true);
         EXPECT_FALSE(job.Shared());
         job.Hand({0, 99});
         job.Finish();
@@ -80,7 +80,7 @@ TEST_F(HelperJob, FinishPassesOnAFailureOfEitherThreadAfterAllOtherWork) {
     for (std::int32_t failAt : {5, 995}) {
         TMarking marking(1000);
         marking.FailAt = failAt;
-        THelperJob job(Mark, &marking, true);
+        THelperJob job(marking, true);
         ASSERT_TRUE(job.Shared());
         for (std::int32_t lo = 0; lo < 1000; lo += 100) job.Hand({lo, lo + 99});
         EXPECT_THROW(job.Finish(), std::runtime_error) << "failing at " << failAt;
@@ -90,7 +90,7 @@ TEST_F(HelperJob, FinishPassesOnAFailureOfEitherThreadAfterAllOtherWork) {
                 ASSERT_EQ(marking.Marks[static_cast<std::size_t>(k)], 1) << "index " << k;
             }
         }
-        THelperJob next(Mark, &marking, true);
+        THelperJob next(marking, true);
         EXPECT_TRUE(next.Shared());
     }
 }
@@ -98,12 +98,59 @@ TEST_F(HelperJob, FinishPassesOnAFailureOfEitherThreadAfterAllOtherWork) {
 TEST_F(HelperJob, LeavingTheScopeEarlyWaitsForTheHelper) {
     TMarking marking(100000);
     {
-        THelperJob job(Mark, &marking, true);
+        THelperJob job(marking, true);
         for (std::int32_t lo = 0; lo < 100000; lo += 1000) job.Hand({lo, lo + 999});
     }  // as when an exception leaves the caller: no Finish
     ExpectEachMarkedOnce(marking);
-    THelperJob next(Mark, &marking, true);
+    THelperJob next(marking, true);
     EXPECT_TRUE(next.Shared());
+}
+
+// RunBoth: the caller takes the first task, the helper (when free and worth it)
+// the second, at the same time; the first here waits until the second has begun.
+TEST_F(HelperJob, RunBothRunsTheSecondTaskOnTheHelperAtTheSameTime) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::atomic<bool> secondStarted = false;
+    std::thread::id secondOn;
+    bool sawSecondStart = false;
+    RunBoth(
+        [&] {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+            while (!secondStarted && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+            sawSecondStart = secondStarted;
+        },
+        [&] {
+            secondOn = std::this_thread::get_id();
+            secondStarted = true;
+        },
+        true);
+    EXPECT_TRUE(sawSecondStart);
+    EXPECT_NE(secondOn, caller);
+}
+
+TEST(RunBothAlone, NotWorthSharingRunsBothOnTheCaller) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::vector<std::thread::id> ranOn;
+    RunBoth([&] { ranOn.push_back(std::this_thread::get_id()); }, [&] { ranOn.push_back(std::this_thread::get_id()); },
+            false);
+    EXPECT_EQ(ranOn, (std::vector<std::thread::id>{caller, caller}));
+}
+
+// Whichever task fails, RunBoth returns only once the other is done, and passes the failure on.
+TEST(RunBothFailure, WaitsForTheOtherTaskAndRethrows) {
+    for (const bool firstFails : {true, false}) {
+        std::atomic<bool> otherDone = false;
+        const auto fail = [] { throw std::runtime_error("task failed"); };
+        const auto slow = [&otherDone] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            otherDone = true;
+        };
+        if (firstFails)
+            EXPECT_THROW(RunBoth(fail, slow, true), std::runtime_error);
+        else
+            EXPECT_THROW(RunBoth(slow, fail, true), std::runtime_error);
+        EXPECT_TRUE(otherDone) << (firstFails ? "first" : "second") << " task failed";
+    }
 }
 
 }  // namespace

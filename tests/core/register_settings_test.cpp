@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "core/bus_table.h"
+#include "core/bus_list_text.h"
 #include "core/number_text.h"
 #include "core/register_settings.h"
 #include "search_fixture.h"
@@ -117,6 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "25.00", "160.24", "0x2F", 0x1.407ae147ae148p+7, ""},
         SettingsCase{"Karvon21Bus21", mfKarvon, "21.0000", "21.00000", {0, 0, 0, 0}, "0x00", "0xC0", "0x00", "42.00",
                      "21.00", "162.19", "0x13", 0x1.4461861861862p+7, ""},
+        // The reference limit is inclusive: a reference clock of exactly 40 MHz passes.
+        SettingsCase{"Karvon40RefExactly40", mfKarvon, "40.0000", "40.00000", {0, 0, 0, 0}, "0x40", "0xC0", "0x00",
+                     "80.00", "40.00", "156.40", "0x26", 156.4, ""},
+        // The lock time comes from the reference clock stored as a float; from the
+        // unrounded quotient it would read 196.87.
+        SettingsCase{"Karvon49_152LockTimeFromTheStoredReference", mfKarvon, "49.1520", "0.50568", {4, 8, 27, 0},
+                     "0x44", "0x48", "0x1B", "54.61", "5.46", "196.88", "N/A", 0x1.89c00010d88p+7, ""},
         SettingsCase{"Karvon2_2WarnsAt1Mhz", mfKarvon, "2.2000", "1.00000", {9, 0, 11, 0}, "0x09", "0x40", "0x0B",
                      "44.00", "2.20", "266.36", "0x02", 0x1.0a5d171b810eep+8, "0.73"},
         SettingsCase{"Karvon2_2BusHalfHasNoWarning", mfKarvon, "2.2000", "0.50000", {9, 0, 22, 0}, "0x09", "0x40",

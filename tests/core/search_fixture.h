@@ -12,7 +12,7 @@ namespace karvon::testing_support {
 inline std::unique_ptr<TCalculatorState> StateAfterChoice(TMcuFamily family, const std::string& item,
                                                           TOscillatorChoice* choice = nullptr) {
     auto state = std::make_unique<TCalculatorState>();
-    InstallProfile(*state, family == mfDorna ? DornaProfile : KarvonProfile);
+    InstallProfile(*state, ProfileOf(family));
     const TOscillatorChoice made = ChooseOscillator(*state, item);
     if (choice) *choice = made;
     return state;

@@ -1,10 +1,10 @@
-#include "bench/reference_choice.h"
+#include "reference/plain_choice.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "bench/reference_fixed_text.h"
-#include "core/advisory_messages.h"
+#include "reference/plain_fixed_text.h"
+#include "core/messages.h"
 #include "core/decimal_separator.h"
 #include "core/extended.h"
 #include "core/number_text.h"
@@ -59,7 +59,7 @@ void BuildBusTableAllPasses(TCalculatorState& state) {
 std::vector<std::string> BusListTexts(const TCalculatorState& state) {
     std::vector<std::string> texts;
     for (std::int32_t k = 0; k < state.BusCount; ++k)
-        texts.push_back(FormatFixedPlain(state.BusTable[k].BusFreq, 6, "0.00000", DecimalSeparator()));
+        texts.push_back(FormatFixedPlain(state.BusTable[k].BusFreq, BusItemFormat.Rounding, BusItemFormat.Pattern, DecimalSeparator()));
     return texts;
 }
 

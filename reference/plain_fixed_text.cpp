@@ -1,4 +1,4 @@
-#include "bench/reference_fixed_text.h"
+#include "reference/plain_fixed_text.h"
 
 #include <array>
 #include <charconv>

@@ -1,4 +1,4 @@
-#include "bench/oscillator_lists.h"
+#include "reference/oscillator_lists.h"
 
 #include <memory>
 
@@ -11,7 +11,7 @@ namespace {
 
 TOscillatorList BuildList(TMcuFamily family, bool wholeMegahertz) {
     auto state = std::make_unique<TCalculatorState>();
-    InstallProfile(*state, family == mfDorna ? DornaProfile : KarvonProfile);
+    InstallProfile(*state, ProfileOf(family));
     state->IntegerOscOnly = wholeMegahertz ? 1 : 0;
     const TUserOscStore noUserOscillators;
     std::string name = std::string(FamilyName(family)) + (wholeMegahertz ? " whole-MHz" : " catalogue");

@@ -1,4 +1,4 @@
-#include "bench/reference_choice.h"
+#include "reference/plain_choice.h"
 #include "core/extended.h"
 
 namespace karvon::reference {
@@ -18,7 +18,7 @@ void Append(TCalculatorState& state, int synr, int refdv, int postdiv, float bus
 void SearchInternalReference(TCalculatorState& state) {
     const TFamilyProfile& profile = state.ActiveProfile;
     const Extended twiceFosc = 2.0L * Widen(state.Fosc);
-    for (int s = 0; s <= 127; ++s) {
+    for (int s = 0; s <= SynrMax; ++s) {
         for (int p = profile.PostDivMax; p >= 0; --p) {
             const float vco = StoreFloat(twiceFosc * Widen(s + 1));
             if (!Within(vco, profile.VcoMin, profile.VcoMax)) break;
@@ -38,7 +38,7 @@ float BusFrequency(TMcuFamily family, float vco, int p) {
 void SearchGeneral(TCalculatorState& state) {
     const TFamilyProfile& profile = state.ActiveProfile;
     const Extended twiceFosc = 2.0L * Widen(state.Fosc);
-    for (int s = 0; s <= 127; ++s) {
+    for (int s = 0; s <= SynrMax; ++s) {
         for (int r = 0; r <= profile.RefDvMax; ++r) {
             for (int p = profile.PostDivMax; p >= 0; --p) {
                 const Extended q = Widen(s + 1) / Widen(r + 1);
