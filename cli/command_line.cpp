@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "core/number_text.h"
 #include "output_sink.h"
+#include "packaging/build_info.h"
 
 namespace karvon::cli {
 
@@ -93,6 +94,7 @@ int ReportError(std::string_view message, int exitCode) {
 void DefineCommands(CLI::App& app, TCommandContext& context) {
     app.description("Karvon and Dorna PLL clock calculator: bus frequencies, register values, flash divider.");
     app.name("karvon-calc-cli");
+    app.set_version_flag("--version", std::string("karvon-calc-cli ") + ProgramVersion, "Print the version and exit");
     app.require_subcommand(1);
     AddBusesCommand(app, context);
     AddOscillatorsCommand(app, context);
@@ -111,6 +113,8 @@ int RunCommandLine(int argc, char** argv) {
         } catch (const CLI::CallForHelp& e) {
             app.exit(e, context.Output.Stream(), std::cerr);
         } catch (const CLI::CallForAllHelp& e) {
+            app.exit(e, context.Output.Stream(), std::cerr);
+        } catch (const CLI::CallForVersion& e) {
             app.exit(e, context.Output.Stream(), std::cerr);
         }
         context.Output.Finish();

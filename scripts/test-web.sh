@@ -9,25 +9,14 @@ cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh emscripten chromium chromium-driver python3-selenium
 ./scripts/build-web.sh
 
-# The native reference: the command line's tables, built in build/ as the test suite builds it.
+# The native reference: every table of the four oscillator lists from the
+# command line, written by one process (built in build/ as the test suite builds it).
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target karvon-calc-cli
-cli="$PWD/build/cli/karvon-calc-cli"
+cmake --build build --target table_sweep
+sweep="$PWD/build/tests/portability/table_sweep"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# In an empty folder: no myosc.cfg joins the catalogue lists.
-(
-    cd "$work"
-    for family in karvon dorna; do
-        for list in whole --catalogue; do
-            [ "$list" = whole ] && list=""
-            "$cli" oscillators --family "$family" $list | while read -r item; do
-                echo "== $family $item"
-                "$cli" table --family "$family" --osc "$item" --format tsv 2>/dev/null
-            done
-        done
-    done
-) >"$work/native.tsv"
+(cd "$work" && "$sweep" native.tsv)
 node --test tests/web/page_link_test.mjs
 node --no-experimental-fetch tests/web/core_check.mjs build-web "$work/native.tsv" "$work/wasm.tsv"
 

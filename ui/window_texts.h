@@ -5,10 +5,12 @@
 // reasons for refusing a new oscillator, which the command line gives too, in
 // catalogue/new_oscillator.cpp.
 
+#include "packaging/build_info.h"
+
 namespace karvon {
 
 inline constexpr const char* AboutText =
-    "        Karvon vOVU Calculator ver. 1.02\n"
+    "        Karvon vOVU Calculator ver. " KARVON_VERSION_TEXT "\n"
     "\n"
     "Suitable also for Lumara,Tolvi and Dorna, Quessa MCU family\n"
     "Programmed by:\n"

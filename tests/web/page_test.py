@@ -39,10 +39,8 @@ PAGE_BUDGET_BYTES = 500 * 1024
 FILL_BUDGET_MS = 50.0
 
 
+# Served as `python3 -m http.server -d build-web` serves it, without the log.
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    extensions_map = {**http.server.SimpleHTTPRequestHandler.extensions_map,
-                      '.mjs': 'text/javascript', '.js': 'text/javascript', '.wasm': 'application/wasm'}
-
     def log_message(self, *args):
         pass
 
