@@ -82,6 +82,22 @@ std::string OscillatorItemText(std::string_view option, const std::string& text)
     return item;
 }
 
+CLI::Option* AddPrefixOption(CLI::App& command, std::string& prefix) {
+    return command
+        .add_option("--prefix", prefix, "put NAME before every macro name of --format c, e.g. PLL_ for PLL_SYNR_VALUE")
+        ->option_text("NAME")
+        ->check(
+            [](const std::string& text) -> std::string {
+                const auto letter = [](char c) { return c == '_' || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+                const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+                if (text.empty() || !letter(text[0])) return "a prefix must begin with a letter or _";
+                for (char c : text)
+                    if (!letter(c) && !digit(c)) return "a prefix holds letters, digits and _ only";
+                return {};
+            },
+            "C identifier");
+}
+
 CLI::Option* AddOscOption(CLI::App& command, std::string& osc) {
     return command.add_option("--osc", osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")->required();
 }
@@ -102,8 +118,7 @@ std::string_view FamilyRangeNote(TMcuFamily family, float fosc) {
 
 void SetNotesShown(bool shown) { notesShown = shown; }
 
-void PrintNote(std::string_view message) {
-    if (!notesShown) return;
+std::string FoldedLines(std::string_view message) {
     constexpr std::string_view Marker = "NOTE:";
     if (message.starts_with(Marker)) message.remove_prefix(Marker.size());
     std::string line;
@@ -115,7 +130,11 @@ void PrintNote(std::string_view message) {
             line += ' ';
     }
     if (!line.empty() && line.back() == ' ') line.pop_back();
-    std::cerr << "note: " << line << '\n';
+    return line;
+}
+
+void PrintNote(std::string_view message) {
+    if (notesShown) std::cerr << "note: " << FoldedLines(message) << '\n';
 }
 
 void PrintNotes(std::span<const std::string_view> messages) {

@@ -25,6 +25,7 @@ public:
 
 inline constexpr int NoMatchExitCode = 1;
 inline constexpr int UsageExitCode = 2;
+inline constexpr int OutputExitCode = 3;  // a file could not be written
 
 // ASCII letters in lower case, for names the user may type in any case.
 std::string LowerCase(std::string_view text);
@@ -45,6 +46,9 @@ std::string MegahertzText(float value);
 // A value that no oscillator list of the window could hold is a usage error.
 std::string OscillatorItemText(std::string_view option, const std::string& text);
 
+// --prefix NAME for the macro names of a C fragment; only a C identifier start is taken.
+CLI::Option* AddPrefixOption(CLI::App& command, std::string& prefix);
+
 // --osc MHZ, required.
 CLI::Option* AddOscOption(CLI::App& command, std::string& osc);
 
@@ -55,8 +59,11 @@ std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std:
 // the calculation itself gives none; empty otherwise.
 std::string_view FamilyRangeNote(TMcuFamily family, float fosc);
 
-// Each message as one "note: " line on standard error, unless notes are off.
-// Its lines are joined by single blanks and a leading "NOTE:" is dropped.
+// A message of several lines as one: its lines joined by single blanks, a
+// leading "NOTE:" dropped (the line says "note:" already).
+std::string FoldedLines(std::string_view message);
+
+// Each message as one "note: " line on standard error, folded, unless notes are off.
 void SetNotesShown(bool shown);
 void PrintNotes(std::span<const std::string_view> messages);
 void PrintNote(std::string_view message);

@@ -2,46 +2,67 @@
 
 #include "core/bit_cast.h"
 
+#include "cli_support.h"
 #include "core/bus_list_text.h"
 #include "core/number_text.h"
 
 namespace karvon::cli {
 
+namespace {
+
+// "0x44" gives 68; "N/A" gives null.
+TCell RegisterCell(const std::string& text, std::uint8_t value) {
+    return {text, text.starts_with("0x") ? TJson(value) : TJson(nullptr)};
+}
+
+// JSON gives the warning itself with its calculated flash clock; text and TSV the flash clock only.
+TCell WarningCell(const TRegisterSettings& settings) {
+    if (settings.FdivWarning.empty()) return {"", nullptr};
+    return {settings.FlashClockText,
+            TJson{{"label", FoldedLines(settings.FdivWarning)},
+                  {"flash_clock_mhz", DecimalCell(settings.FlashClockText).Json}}};
+}
+
+}  // namespace
+
 TEntryColumns OscColumns() {
-    return {{"osc", [](const TEntryRow& r) -> TCell { return std::string(r.Osc); }}};
+    return {{"osc", "osc", [](const TEntryRow& r) { return DecimalCell(std::string(r.Osc)); }}};
 }
 
 TEntryColumns IndexColumns() {
-    return {{"index", [](const TEntryRow& r) -> TCell { return std::int64_t{r.Index}; }}};
+    return {{"index", "index", [](const TEntryRow& r) { return IntegerCell(r.Index); }}};
 }
 
 TEntryColumns BusColumns() {
-    return {{"bus", [](const TEntryRow& r) -> TCell { return BusListText(r.Entry.BusFreq); }},
-            {"bits", [](const TEntryRow& r) -> TCell { return FloatBitsText(r.Entry.BusFreq); }}};
+    return {{"bus", "bus", [](const TEntryRow& r) { return DecimalCell(BusListText(r.Entry.BusFreq)); }},
+            {"bits", "bits", [](const TEntryRow& r) { return TextCell(FloatBitsText(r.Entry.BusFreq)); }}};
 }
 
 TEntryColumns PpmColumns() {
-    return {{"ppm", [](const TEntryRow& r) -> TCell { return PpmText(r.ErrorPpm); }}};
+    return {{"ppm", "ppm", [](const TEntryRow& r) { return DecimalCell(PpmText(r.ErrorPpm)); }}};
 }
 
 TEntryColumns DividerColumns() {
-    return {{"synr", [](const TEntryRow& r) -> TCell { return std::int64_t{r.Entry.Synr}; }},
-            {"refdv", [](const TEntryRow& r) -> TCell { return std::int64_t{r.Entry.Refdv}; }},
-            {"postdiv", [](const TEntryRow& r) -> TCell { return std::int64_t{r.Entry.Postdiv}; }}};
+    return {{"synr", "synr", [](const TEntryRow& r) { return IntegerCell(r.Entry.Synr); }},
+            {"refdv", "refdv", [](const TEntryRow& r) { return IntegerCell(r.Entry.Refdv); }},
+            {"postdiv", "postdiv", [](const TEntryRow& r) { return IntegerCell(r.Entry.Postdiv); }}};
 }
 
 TEntryColumns RegisterColumns() {
-    return {{"SYNR", [](const TEntryRow& r) -> TCell { return r.Settings->SynText; }},
-            {"REFDV", [](const TEntryRow& r) -> TCell { return r.Settings->RefText; }},
-            {"POSTDIV", [](const TEntryRow& r) -> TCell { return r.Settings->PostText; }},
-            {"VCO", [](const TEntryRow& r) -> TCell { return r.Settings->FvcoText; }},
-            {"REFCLK", [](const TEntryRow& r) -> TCell { return r.Settings->FrefText; }},
-            {"LOCK", [](const TEntryRow& r) -> TCell { return r.Settings->LockTimeText; }},
-            {"FDIV", [](const TEntryRow& r) -> TCell { return r.Settings->FdivText; }}};
+    return {
+        {"SYNR", "synr_register", [](const TEntryRow& r) { return RegisterCell(r.Settings->SynText, r.Settings->Synr); }},
+        {"REFDV", "refdv_register",
+         [](const TEntryRow& r) { return RegisterCell(r.Settings->RefText, r.Settings->Refdv); }},
+        {"POSTDIV", "postdiv_register",
+         [](const TEntryRow& r) { return RegisterCell(r.Settings->PostText, r.Settings->Postdiv); }},
+        {"VCO", "vco", [](const TEntryRow& r) { return DecimalCell(r.Settings->FvcoText); }},
+        {"REFCLK", "refclk", [](const TEntryRow& r) { return DecimalCell(r.Settings->FrefText); }},
+        {"LOCK", "lock_time", [](const TEntryRow& r) { return DecimalCell(r.Settings->LockTimeText); }},
+        {"FDIV", "fdiv_register", [](const TEntryRow& r) { return RegisterCell(r.Settings->FdivText, r.Settings->Fdiv); }}};
 }
 
 TEntryColumns WarningColumns() {
-    return {{"warning", [](const TEntryRow& r) -> TCell { return r.Settings->FlashClockText; }}};
+    return {{"warning", "warning", [](const TEntryRow& r) { return WarningCell(*r.Settings); }}};
 }
 
 TEntryColumns Join(std::initializer_list<TEntryColumns> sets) {
@@ -56,6 +77,12 @@ std::vector<std::string> ColumnNames(const TEntryColumns& columns) {
     return names;
 }
 
+std::vector<std::string> JsonKeys(const TEntryColumns& columns) {
+    std::vector<std::string> keys;
+    for (const TEntryColumn& column : columns) keys.emplace_back(column.JsonKey);
+    return keys;
+}
+
 void FillCells(const TEntryColumns& columns, const TEntryRow& row, std::vector<TCell>& cells) {
     cells.clear();
     for (const TEntryColumn& column : columns) cells.push_back(column.Cell(row));
@@ -63,7 +90,7 @@ void FillCells(const TEntryColumns& columns, const TEntryRow& row, std::vector<T
 
 TTableSource EntryTable(const TEntryColumns& columns, std::size_t rowCount,
                         std::function<void(std::size_t, TEntryRow&)> fillRow) {
-    return {ColumnNames(columns), rowCount,
+    return {ColumnNames(columns), JsonKeys(columns), rowCount,
             [columns, fillRow = std::move(fillRow)](std::size_t r, std::vector<TCell>& cells) {
                 TEntryRow row;
                 fillRow(r, row);

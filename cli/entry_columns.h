@@ -23,7 +23,8 @@ struct TEntryRow {
 };
 
 struct TEntryColumn {
-    const char* Name;
+    const char* Name;     // the text and TSV header
+    const char* JsonKey;  // the JSON key: unlike the headers, no two differ in case only
     TCell (*Cell)(const TEntryRow& row);
 };
 using TEntryColumns = std::vector<TEntryColumn>;
@@ -40,6 +41,7 @@ TEntryColumns WarningColumns();   // warning
 TEntryColumns Join(std::initializer_list<TEntryColumns> sets);
 
 std::vector<std::string> ColumnNames(const TEntryColumns& columns);
+std::vector<std::string> JsonKeys(const TEntryColumns& columns);
 void FillCells(const TEntryColumns& columns, const TEntryRow& row, std::vector<TCell>& cells);
 
 // A table of rowCount rows of these columns; fillRow sets up the row to show.

@@ -14,6 +14,7 @@
 #include "commands.h"
 #include "core/bus_list_text.h"
 #include "core/extended.h"
+#include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "entry_columns.h"
 #include "nearest_bus_search.h"
@@ -34,6 +35,7 @@ struct TFindOptions {
     std::optional<std::string> Tolerance;
     std::string Count = "10";
     std::string Format = "text";
+    std::string Prefix;
 };
 
 // The oscillator items to sweep, in list order. An item text listed twice (the
@@ -110,7 +112,8 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     SelectFamily(*state, family);
     const Extended target = TargetWithinBusRange(options.Target, state->ActiveProfile);
     const Extended tolerance = ToleranceOf(options);
-    const TOutputFormat format = OutputFormatFromName(options.Format);
+    const bool fragment = LowerCase(options.Format) == "c";
+    const TOutputFormat format = fragment ? TOutputFormat::Text : OutputFormatFromName(options.Format);
     const std::vector<std::string> items = OscillatorItems(*state, options);
     std::ostream& out = context.Begin();
 
@@ -118,7 +121,19 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     if (search.Rows.empty())
         throw TCliError("the oscillators searched give no bus frequency at all", NoMatchExitCode);
     DropRowsOutside(search.Rows, tolerance, options, items);
+    if (fragment) search.Rows.resize(1);
     PrintNotesOfRows(search, family);
+
+    if (fragment) {
+        const TNearBus& best = search.Rows.front();
+        const float fosc = search.Fosc[best.OscPosition];
+        const TRegisterSettings settings = RegisterSettingsOf(family, fosc, best.Entry);
+        if (!settings.FdivWarning.empty()) PrintNote(settings.FdivWarning);
+        if (!settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
+        out << RegisterFragment(family, items[best.OscPosition], BusListText(best.Entry.BusFreq), settings,
+                                {options.Prefix, best.Entry});
+        return;
+    }
 
     const TEntryColumns columns = Join({OscColumns(), IndexColumns(), BusColumns(), PpmColumns(), DividerColumns(),
                                         RegisterColumns(), WarningColumns()});
@@ -153,7 +168,9 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     command->add_option("--count", options->Count, "most rows to show, or all for every entry")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)}))
         ->capture_default_str();
-    AddFormatOption(*command, options->Format);
+    AddFormatOption(*command, options->Format, {"c"})->description(
+        "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");
+    AddPrefixOption(*command, options->Prefix);
     AddOutputOptions(*command, context);
     command->callback([options, &context] { RunFind(*options, context); });
 }

@@ -1,11 +1,14 @@
 #include <CLI/CLI.hpp>
 #include <memory>
+#include <optional>
 
 #include "catalogue/crystal_list.h"
+#include "catalogue/new_oscillator.h"
 #include "catalogue/user_osc_store.h"
 #include "cli_support.h"
 #include "command_context.h"
 #include "commands.h"
+#include "core/number_text.h"
 
 namespace karvon::cli {
 
@@ -14,9 +17,11 @@ namespace {
 struct TOscillatorsOptions {
     std::string Family;
     bool Catalogue = false;
+    std::optional<std::string> Add;
 };
 
-void RunOscillators(const TOscillatorsOptions& options, TCommandContext& context) {
+void ListOscillators(const TOscillatorsOptions& options, TCommandContext& context) {
+    if (options.Family.empty()) throw TCliError("oscillators needs --family (or --add)", UsageExitCode);
     const TMcuFamily family = FamilyFromName(options.Family);
     std::ostream& out = context.Begin();
     auto state = std::make_unique<TCalculatorState>();
@@ -30,16 +35,43 @@ void RunOscillators(const TOscillatorsOptions& options, TCommandContext& context
     for (const std::string& item : FillCrystalList(*state, user, '.')) out << item << '\n';
 }
 
+// The add-oscillator dialog's checks, messages and limit, on myosc.cfg in the
+// current directory; what the dialog shows as a message ends the command as an error.
+void AddOscillator(const std::string& text, TCommandContext& context) {
+    const float value = StoreFloat(OptionNumber("--add", text));
+    context.Begin();
+    TUserOscStore loaded;
+    LoadUserOscillators(loaded);
+    const TNewOscResult result = AddNewOscillator(value, loaded);
+    if (result.Outcome == TNewOscOutcome::SaveFailed) throw TCliError(result.Message, OutputExitCode);
+    if (result.Outcome != TNewOscOutcome::Added) throw TCliError(FoldedLines(result.Message), NoMatchExitCode);
+    PrintNote(FormatFixed(value, OscillatorItemFormat, '.') + " MHz added to " + UserOscFileName +
+              "; --catalogue lists it from now on");
+}
+
 }  // namespace
 
 void AddOscillatorsCommand(CLI::App& app, TCommandContext& context) {
     auto options = std::make_shared<TOscillatorsOptions>();
-    CLI::App* command = app.add_subcommand("oscillators", "List the oscillator frequencies the window offers, one per line");
-    AddFamilyOption(*command, options->Family);
-    command->add_flag("--catalogue", options->Catalogue,
-                      "standard frequencies and those of myosc.cfg in the current directory, instead of whole MHz");
+    CLI::App* command = app.add_subcommand(
+        "oscillators", "List the oscillator frequencies the window offers, one per line, or add one of your own");
+    CLI::Option* family = AddFamilyOption(*command, options->Family);
+    family->required(false);
+    CLI::Option* catalogue = command->add_flag(
+        "--catalogue", options->Catalogue,
+        "standard frequencies and those of myosc.cfg in the current directory, instead of whole MHz");
+    CLI::Option* add = command->add_option(
+        "--add", options->Add,
+        "append this frequency in MHz to myosc.cfg in the current directory, with the checks of the window's "
+        "Add New Osc dialog (2 to 50 MHz, not listed yet, room left); exit code 1 when one refuses it");
+    add->option_text("MHZ")->excludes(family)->excludes(catalogue);
     AddOutputOptions(*command, context);
-    command->callback([options, &context] { RunOscillators(*options, context); });
+    command->callback([options, &context] {
+        if (options->Add)
+            AddOscillator(*options->Add, context);
+        else
+            ListOscillators(*options, context);
+    });
 }
 
 }  // namespace karvon::cli

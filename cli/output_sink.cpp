@@ -16,8 +16,6 @@ namespace karvon::cli {
 
 namespace {
 
-constexpr int OutputExitCode = 3;
-
 std::string Reason(int error) { return std::system_category().message(error); }
 
 }  // namespace

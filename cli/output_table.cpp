@@ -2,7 +2,6 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
 #include "cli_support.h"
 
@@ -10,10 +9,7 @@ namespace karvon::cli {
 
 namespace {
 
-std::string CellText(const TCell& cell) {
-    if (const auto* text = std::get_if<std::string>(&cell)) return *text;
-    return std::to_string(std::get<std::int64_t>(cell));
-}
+const std::string& CellText(const TCell& cell) { return cell.Text; }
 
 void WriteTsv(std::ostream& out, const TTableSource& table) {
     for (std::size_t c = 0; c < table.Columns.size(); ++c) out << (c ? "\t" : "") << table.Columns[c];
@@ -56,10 +52,9 @@ void WriteText(std::ostream& out, const TTableSource& table) {
     }
 }
 
-nlohmann::ordered_json JsonObject(const std::vector<std::string>& names, const std::vector<TCell>& cells) {
-    nlohmann::ordered_json object = nlohmann::ordered_json::object();
-    for (std::size_t c = 0; c < cells.size(); ++c)
-        std::visit([&](const auto& value) { object[names[c]] = value; }, cells[c]);
+TJson JsonObject(const std::vector<std::string>& keys, const std::vector<TCell>& cells) {
+    TJson object = TJson::object();
+    for (std::size_t c = 0; c < cells.size(); ++c) object[keys[c]] = cells[c].Json;
     return object;
 }
 
@@ -73,7 +68,7 @@ void WriteJson(std::ostream& out, const TTableSource& table) {
     std::vector<TCell> cells;
     for (std::size_t r = 0; r < table.RowCount; ++r) {
         table.FillRow(r, cells);
-        std::string object = JsonObject(table.Columns, cells).dump(2);
+        std::string object = JsonObject(table.JsonKeys, cells).dump(2);
         out << "  ";
         for (char c : object) {
             out << c;
@@ -85,6 +80,19 @@ void WriteJson(std::ostream& out, const TTableSource& table) {
 }
 
 }  // namespace
+
+TCell TextCell(std::string text) {
+    TJson json = text;
+    return {std::move(text), std::move(json)};
+}
+
+TCell IntegerCell(std::int64_t value) { return {std::to_string(value), value}; }
+
+TCell DecimalCell(std::string text) {
+    TJson json = TJson::parse(text, nullptr, false);
+    if (!json.is_number()) json = nullptr;
+    return {std::move(text), std::move(json)};
+}
 
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, std::vector<std::string> extraFormats) {
     std::vector<std::string> names{"text", "tsv", "json"};
@@ -110,8 +118,8 @@ void WriteTable(std::ostream& out, const TTableSource& table, TOutputFormat form
     }
 }
 
-void WriteObject(std::ostream& out, const std::vector<std::string>& names, const std::vector<TCell>& cells) {
-    out << JsonObject(names, cells).dump(2) << '\n';
+void WriteObject(std::ostream& out, const std::vector<std::string>& keys, const std::vector<TCell>& cells) {
+    out << JsonObject(keys, cells).dump(2) << '\n';
 }
 
 }  // namespace karvon::cli

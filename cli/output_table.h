@@ -5,8 +5,9 @@
 #include <functional>
 #include <ostream>
 #include <string>
-#include <variant>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 namespace CLI {
 class App;
@@ -21,21 +22,32 @@ enum class TOutputFormat { Text, Tsv, Json };
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, std::vector<std::string> extraFormats = {});
 TOutputFormat OutputFormatFromName(const std::string& name);
 
-// A cell keeps its type for JSON; text and TSV write integers in decimal.
-using TCell = std::variant<std::string, std::int64_t>;
+using TJson = nlohmann::ordered_json;
+
+// A cell as text and TSV show it, and as JSON gives it: frequencies, ppm, times
+// and register bytes as numbers, what does not apply as null.
+struct TCell {
+    std::string Text;
+    TJson Json;
+};
+
+TCell TextCell(std::string text);            // a string in JSON too
+TCell IntegerCell(std::int64_t value);
+TCell DecimalCell(std::string text);         // "40.00000" gives 40.0; "" or "N/A" give null
 
 // A table whose rows are made one at a time as they are written, so that a
 // table of millions of rows never sits in memory. FillRow may be called more
 // than once for a row (the text form measures the columns first).
 struct TTableSource {
-    std::vector<std::string> Columns;
+    std::vector<std::string> Columns;   // text and TSV headers
+    std::vector<std::string> JsonKeys;  // in the same order
     std::size_t RowCount = 0;
     std::function<void(std::size_t row, std::vector<TCell>& cells)> FillRow;
 };
 
 void WriteTable(std::ostream& out, const TTableSource& table, TOutputFormat format);
 
-// One JSON object with the cells under their column names.
-void WriteObject(std::ostream& out, const std::vector<std::string>& names, const std::vector<TCell>& cells);
+// One JSON object with the cells under their keys.
+void WriteObject(std::ostream& out, const std::vector<std::string>& keys, const std::vector<TCell>& cells);
 
 }  // namespace karvon::cli

@@ -24,6 +24,7 @@ struct TSettingsOptions {
     std::optional<std::string> Bus;
     std::optional<std::int32_t> Index;
     std::string Format = "text";
+    std::string Prefix;
 };
 
 // What one pick of a bus entry gives, with the texts the window shows around it.
@@ -102,18 +103,19 @@ void WriteSettingsText(std::ostream& out, const TSettingsReport& report) {
 void WriteSettingsJson(std::ostream& out, const TSettingsReport& report) {
     const TEntryColumns columns =
         Join({IndexColumns(), BusColumns(), DividerColumns(), RegisterColumns(), WarningColumns()});
-    std::vector<std::string> names{"family", "osc"};
+    std::vector<std::string> keys{"family", "osc"};
     std::vector<TCell> cells;
     FillCells(columns, {report.Index, report.Entry, &report.Settings, {}, {}}, cells);
-    cells.insert(cells.begin(), {std::string(FamilyName(report.Family)), report.OscText});
-    for (std::string& name : ColumnNames(columns)) names.push_back(std::move(name));
-    WriteObject(out, names, cells);
+    cells.insert(cells.begin(), {TextCell(FamilyName(report.Family)), DecimalCell(report.OscText)});
+    for (std::string& key : JsonKeys(columns)) keys.push_back(std::move(key));
+    WriteObject(out, keys, cells);
 }
 
-void WriteSettings(std::ostream& out, const TSettingsReport& report, const std::string& typedFormat) {
-    const std::string format = LowerCase(typedFormat);
+void WriteSettings(std::ostream& out, const TSettingsReport& report, const TSettingsOptions& options) {
+    const std::string format = LowerCase(options.Format);
     if (format == "c")
-        out << RegisterFragment(report.Family, report.OscText, report.BusText, report.Settings);
+        out << RegisterFragment(report.Family, report.OscText, report.BusText, report.Settings,
+                                {options.Prefix, report.Entry});
     else if (format == "json")
         WriteSettingsJson(out, report);
     else
@@ -132,7 +134,7 @@ void RunSettings(const TSettingsOptions& options, TCommandContext& context) {
     TSettingsReport report{family, index, entry, oscText, BusListText(entry.BusFreq), ComputeRegisterSettings(*state, index)};
     if (!report.Settings.FdivWarning.empty()) PrintNote(report.Settings.FdivWarning);
     if (!report.Settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
-    WriteSettings(out, report, options.Format);
+    WriteSettings(out, report, options);
 }
 
 }  // namespace
@@ -151,6 +153,7 @@ void AddSettingsCommand(CLI::App& app, TCommandContext& context) {
     command->add_option("--format", options->Format, "output format: text, c (a C header fragment) or json")
         ->check(CLI::IsMember({"text", "c", "json"}, CLI::ignore_case))
         ->capture_default_str();
+    AddPrefixOption(*command, options->Prefix);
     AddOutputOptions(*command, context);
     command->callback([options, &context] { RunSettings(*options, context); });
 }

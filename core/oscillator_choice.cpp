@@ -6,6 +6,9 @@
 #include "candidate_search.h"
 #include "extended.h"
 #include "number_text.h"
+#ifdef KARVON_PLAIN_PATH
+#include "reference/plain_choice.h"
+#endif
 
 namespace karvon {
 
@@ -21,6 +24,10 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     if (state.ActiveProfile.Family == mfKarvon && (state.Fosc < 4.0f || state.Fosc > 16.0f))
         choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
 
+#ifdef KARVON_PLAIN_PATH
+    // The plain forms instead, to check a suspected fast-path fault with one rebuild.
+    reference::FillTablesPlain(state, peiMode);
+#else
     // Both tables end as if zeroed whole first: the choice writes its own
     // slots, and those of the last choice that it leaves are zeroed after.
     const std::int32_t earlierCandidates = state.CandidateCount;
@@ -31,6 +38,7 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     SortCandidates(state.CandidateTable.get(), 0, state.CandidateCount);
     BuildBusTable(state);
     ZeroSlotsLeftFrom(state, earlierCandidates, earlierBuses);
+#endif
     return choice;
 }
 

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "family_profile.h"
+#include "pll_candidate.h"
 #include "register_settings.h"
 
 namespace karvon {
@@ -15,5 +16,17 @@ namespace karvon {
 // of programming a wrong flash clock.
 std::string RegisterFragment(TMcuFamily family, std::string_view oscText, std::string_view busText,
                              const TRegisterSettings& settings);
+
+// The same with every macro name prefixed (prefix "PLL_" gives PLL_SYNR_VALUE)
+// and, after the register values, OSC_CLOCK_HZ, BUS_CLOCK_HZ and VCO_CLOCK_HZ:
+// the clocks that the entry's dividers make of the oscillator item's decimal
+// value ("2.2000" is 2200000 Hz exactly), computed in whole numbers and
+// rounded to the nearest hertz only at the end, not from the 32-bit floats.
+struct TFragmentClocks {
+    std::string_view Prefix;
+    TPllCandidate Entry{};
+};
+std::string RegisterFragment(TMcuFamily family, std::string_view oscText, std::string_view busText,
+                             const TRegisterSettings& settings, const TFragmentClocks& clocks);
 
 }  // namespace karvon

@@ -63,8 +63,14 @@ std::vector<std::string> BusListTexts(const TCalculatorState& state) {
     return texts;
 }
 
-TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText) {
-    const float fosc = StoreFloat(ParseNumberText(itemText));
+void FillTablesPlain(TCalculatorState& state, bool peiMode) {
+    ZeroWholeTables(state);
+    SearchCandidatesPlain(state, peiMode);
+    SortCandidatesPlain(state.CandidateTable.get(), 0, state.CandidateCount);
+    BuildBusTableAllPasses(state);
+}
+
+TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     TOscillatorChoice choice;
     state.Fosc = fosc;
     bool peiMode = false;
@@ -75,11 +81,12 @@ TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view ite
     if (state.ActiveProfile.Family == mfKarvon && (state.Fosc < 4.0f || state.Fosc > 16.0f))
         choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
 
-    ZeroWholeTables(state);
-    SearchCandidatesPlain(state, peiMode);
-    SortCandidatesPlain(state.CandidateTable.get(), 0, state.CandidateCount);
-    BuildBusTableAllPasses(state);
+    FillTablesPlain(state, peiMode);
     return choice;
+}
+
+TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText) {
+    return ChooseOscillatorValue(state, StoreFloat(ParseNumberText(itemText)));
 }
 
 }  // namespace karvon::reference

@@ -21,6 +21,11 @@ void SearchCandidatesPlain(TCalculatorState& state, bool peiMode);
 void SortCandidatesPlain(TPllCandidate* table, std::int32_t lo, std::int32_t hi);
 void BuildBusTableAllPasses(TCalculatorState& state);
 std::vector<std::string> BusListTexts(const TCalculatorState& state);
+// The tables of one choice the plain way: ZeroWholeTables, the plain search,
+// the recursive quicksort and all the passes. The plain-path build sends the
+// calculator's own choices through this.
+void FillTablesPlain(TCalculatorState& state, bool peiMode);
+TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc);
 TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText);
 
 }  // namespace karvon::reference

@@ -76,7 +76,7 @@ TEST(BusesCommand, JsonAndTextCarryTheSameEntries) {
     EXPECT_EQ(json.exitCode, 0);
     std::string all;
     for (const auto& line : json.lines) all += line;
-    EXPECT_NE(all.find("\"bus\": \"32.00000\""), std::string::npos);
+    EXPECT_NE(all.find("\"bus\": 32.0,"), std::string::npos) << "the bus frequency as a number";
     EXPECT_NE(all.find("\"bits\": \"42000000\""), std::string::npos);
 
     const auto text = RunCli("buses --family dorna --osc 8");

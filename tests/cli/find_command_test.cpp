@@ -16,6 +16,7 @@
 #include "cli/nearest_bus_search.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
+#include "json_cells.h"
 #include "run_cli.h"
 #include "tests/catalogue/temp_directory.h"
 
@@ -238,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ZeroCount", "find --family karvon --target 24 --count 0", ""},
         RefusalCase{"OscWithCatalogue", "find --family karvon --target 24 --osc 16 --catalogue", ""},
         RefusalCase{"MissingTarget", "find --family karvon", ""},
-        RefusalCase{"UnknownFormat", "find --family karvon --target 24 --format c", ""}),
+        RefusalCase{"UnknownFormat", "find --family karvon --target 24 --format xml", ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // "all", or a count beyond the entries, lists every entry of every oscillator once.
@@ -284,8 +285,8 @@ TEST_F(FindCommand, JsonCarriesTheValuesOfTheTsvRows) {
     for (std::size_t i = 0; i < tsv.size(); ++i) {
         ASSERT_EQ(json[i].size(), tsv[i].size());
         for (const auto& [column, text] : tsv[i]) {
-            const auto& value = json[i].at(column);
-            EXPECT_EQ(value.is_string() ? value.get<std::string>() : value.dump(), text) << column;
+            const auto& value = json[i].at(testing_support::JsonKeyOfColumn.at(column));
+            EXPECT_TRUE(testing_support::SameValue(value, text)) << column << ": " << value << " " << text;
         }
     }
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,51 @@ INSTANTIATE_TEST_SUITE_P(
                         "16.0000"},
         OscillatorsCase{"UnknownFamilyIsAUsageError", "oscillators --family other", {}, 2, 0, "", ""}),
     [](const testing::TestParamInfo<OscillatorsCase>& info) { return std::string(info.param.name); });
+
+// --add goes through the dialog's checks and messages; a refusal is exit code 1 and writes nothing.
+TEST(OscillatorsCommand, AddTakesTheDialogsChecksInOrder) {
+    TTempDirectory dir;
+    const TCurrentDirectoryGuard inside(dir.Path);
+    struct TStep {
+        const char* add;
+        int exitCode;
+        const char* error;  // empty: accepted
+        std::uintmax_t fileSize;
+    };
+    const TStep steps[] = {
+        {"13.7", 0, "", 4},
+        {"13.7", 1, "error: Frequency allready defined", 4},
+        {"60", 1, "error: Frequency out of range (2..50MHz)", 4},
+        {"1.99", 1, "error: Frequency out of range (2..50MHz)", 4},
+        {"12", 1, "error: Frequency allready exists in the list", 4},
+        {"50", 1, "error: Frequency allready exists in the list", 4},
+        {"31", 0, "", 8},
+        {"abc", 2, "error: --add: 'abc' is not a number", 8},
+    };
+    for (const TStep& step : steps) {
+        const auto run = RunCli(std::string("oscillators --add ") + step.add);
+        EXPECT_EQ(run.exitCode, step.exitCode) << step.add;
+        if (*step.error) {
+            EXPECT_EQ(run.errorLines, std::vector<std::string>{step.error}) << step.add;
+        }
+        EXPECT_EQ(std::filesystem::file_size(dir.Path / UserOscFileName), step.fileSize) << step.add;
+    }
+    const auto list = RunCli("oscillators --family karvon --catalogue");
+    ASSERT_GE(list.lines.size(), 2u);
+    EXPECT_EQ(list.lines[list.lines.size() - 2], "13.7000");
+    EXPECT_EQ(list.lines.back(), "31.0000");
+}
+
+TEST(OscillatorsCommand, AddRefusesAFullFile) {
+    TTempDirectory dir;
+    const TCurrentDirectoryGuard inside(dir.Path);
+    for (int k = 0; k < static_cast<int>(UserOscCapacity); ++k)
+        ASSERT_TRUE(AppendUserOscillator(20.0f + 0.01f * static_cast<float>(k), dir.Path / UserOscFileName).Ok);
+    const auto run = RunCli("oscillators --add 13.7");
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.errorLines, std::vector<std::string>{"error: User oscillator list is full (100 entries)"});
+    EXPECT_EQ(std::filesystem::file_size(dir.Path / UserOscFileName), 4 * UserOscCapacity);
+}
 
 }  // namespace
 }  // namespace karvon

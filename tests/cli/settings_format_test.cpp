@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "json_cells.h"
 #include "run_cli.h"
 #include "tests/catalogue/temp_directory.h"
 
@@ -109,21 +110,24 @@ TEST_P(SettingsFormatTest, JsonCarriesTheValuesOfTheTextOutput) {
 
     // Each text line is its label, blanks, the value and maybe a unit.
     const std::vector<std::pair<std::string, std::string>> keyOfLabel{
-        {"Oscillator", "osc"}, {"Bus Freq.", "bus"},    {"SYNR", "SYNR"},
-        {"REFDV", "REFDV"},    {"POSTDIV", "POSTDIV"}, {"VCO Freq.", "VCO"},
-        {"REFCLK Freq.", "REFCLK"}, {"Max Lock time", "LOCK"}, {"FDIV", "FDIV"}};
+        {"Oscillator", "osc"}, {"Bus Freq.", "bus"},    {"SYNR", "synr_register"},
+        {"REFDV", "refdv_register"},    {"POSTDIV", "postdiv_register"}, {"VCO Freq.", "vco"},
+        {"REFCLK Freq.", "refclk"}, {"Max Lock time", "lock_time"}, {"FDIV", "fdiv_register"}};
     ASSERT_EQ(text.lines.size(), keyOfLabel.size());
     for (std::size_t i = 0; i < keyOfLabel.size(); ++i) {
         const auto& [label, key] = keyOfLabel[i];
         ASSERT_TRUE(text.lines[i].starts_with(label + " ")) << text.lines[i];
         const std::size_t start = text.lines[i].find_first_not_of(' ', label.size());
         const std::string value = text.lines[i].substr(start, text.lines[i].find(' ', start) - start);
-        EXPECT_EQ(json.at(key), value) << key;
+        EXPECT_TRUE(testing_support::SameValue(json.at(key), value)) << key << ": " << json.at(key) << " " << value;
     }
-    for (const auto& [name, value] : c.defines)
-        EXPECT_EQ(json.at(name.substr(0, name.find('_'))), value) << name;
+    for (const auto& [name, value] : c.defines) {
+        std::string key = name.substr(0, name.find('_'));
+        for (char& ch : key) ch = static_cast<char>(ch - 'A' + 'a');
+        EXPECT_TRUE(testing_support::SameValue(json.at(key + "_register"), value)) << name;
+    }
     EXPECT_EQ(json.at("family"), c.family);
-    EXPECT_EQ(json.at("warning"), c.warning);
+    EXPECT_TRUE(testing_support::SameValue(json.at("warning"), c.warning)) << json.at("warning");
 }
 
 TEST_P(SettingsFormatTest, TextIsTheDefault) {
@@ -178,6 +182,41 @@ TEST(SettingsFormat, CompileCheckRejectsAWrongValue) {
     WriteLines(dir.Path / "pll_settings.h", fragment.lines);
     WriteLines(dir.Path / "check.c", CheckSource({{"SYNR_VALUE", "0x45"}}, true));
     EXPECT_NE(CompileC(dir.Path / "check.c").exitCode, 0);
+}
+
+// A target becomes a header in one step: find's best row, prefixed, written with -o,
+// compiles and holds what settings gives for the same entry, and the exact clocks.
+TEST(SettingsFormat, FindWritesTheBestRowAsAPrefixedFragment) {
+    TTempDirectory dir;
+    const testing_support::TCurrentDirectoryGuard inside(dir.Path);
+    const auto found = RunCli("find --family karvon --osc 2.2 --target 24.2 --format c --prefix PLL_ -o pll_settings.h");
+    ASSERT_EQ(found.exitCode, 0);
+    EXPECT_TRUE(found.lines.empty());
+    const auto settings = RunCli("settings --family karvon --osc 2.2 --bus 24.2 --format c");
+    ASSERT_EQ(settings.exitCode, 0);
+
+    TDefines defines;
+    for (const std::string& line : settings.lines) {
+        if (!line.starts_with("#define ")) continue;
+        const std::size_t nameEnd = line.find(' ', 8);
+        defines.emplace_back("PLL_" + line.substr(8, nameEnd - 8), line.substr(line.find_last_of(' ') + 1));
+    }
+    ASSERT_EQ(defines.size(), 7u);
+    // 2.2 MHz x 2 x (SYNR 10 + 1) / (REFDV 0 + 1) / 2 is 24.2 MHz exactly, though its 32-bit value is not.
+    defines.emplace_back("PLL_BUS_CLOCK_HZ", "24200000UL");
+    defines.emplace_back("PLL_VCO_CLOCK_HZ", "48400000UL");
+    defines.emplace_back("PLL_OSC_CLOCK_HZ", "2200000UL");
+    WriteLines(dir.Path / "check.c", CheckSource(defines, true));
+    const TCompileRun compiled = CompileC(dir.Path / "check.c");
+    EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+}
+
+TEST(SettingsFormat, PrefixMustStartAnIdentifier) {
+    for (const char* prefix : {"1X_", "PLL-", "A;B"}) {
+        const auto run = RunCli(std::string("settings --family karvon --osc 16 --bus 40 --format c --prefix '") + prefix + "'");
+        EXPECT_EQ(run.exitCode, 2) << prefix;
+        EXPECT_TRUE(run.lines.empty()) << prefix;
+    }
 }
 
 TEST(SettingsFormat, UnknownFormatIsRefused) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "json_cells.h"
 #include "run_cli.h"
 
 namespace karvon {
@@ -96,9 +97,8 @@ TEST(TableCommand, JsonAndTextCarryTheSameEntries) {
     const auto lastTsv = Cells(tsv.lines.back());
     const auto& last = rows.back();
     for (std::size_t c = 0; c < columns.size(); ++c) {
-        const auto& value = last.at(columns[c]);
-        EXPECT_EQ(value.is_string() ? value.get<std::string>() : std::to_string(value.get<int>()), lastTsv[c])
-            << columns[c];
+        const auto& value = last.at(testing_support::JsonKeyOfColumn.at(columns[c]));
+        EXPECT_TRUE(testing_support::SameValue(value, lastTsv[c])) << columns[c] << ": " << value << " " << lastTsv[c];
     }
 
     ASSERT_EQ(text.lines.size(), tsv.lines.size());
