@@ -86,7 +86,7 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
 }
 
 TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText) {
-    return ChooseOscillatorValue(state, StoreFloat(ParseNumberText(itemText)));
+    return reference::ChooseOscillatorValue(state, StoreFloat(ParseNumberText(itemText)));
 }
 
 }  // namespace karvon::reference
