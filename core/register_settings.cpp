@@ -1,7 +1,10 @@
+// Plain form: RegisterSettingsOf, which works every entry out from scratch;
+// ComputeRegisterSettings keeps what entries share in the state's memo.
 #include "register_settings.h"
 
 #include <stdexcept>
 
+#include "decimal_separator.h"
 #include "extended.h"
 #include "flash_divider.h"
 #include "number_text.h"
@@ -29,24 +32,37 @@ std::uint8_t RefRangeBits(float fref) {
 
 std::string ResultText(double value) { return FormatFixed(value, ResultFormat); }
 
-}  // namespace
+// Same expression, in the same order, as the search's VCO frequency.
+float VcoOf(float fosc, const TPllCandidate& entry) {
+    return StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
+}
 
-TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
+TReferenceClock ReferenceClockOf(float fosc, const TPllCandidate& entry) {
+    TReferenceClock clock;
+    clock.Fref = StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1));
+    clock.RangeBits = RefRangeBits(clock.Fref);
+    clock.LockTime = StoreDouble(Widen(256.0) / Widen(clock.Fref) + Widen(150.0));
+    clock.FrefText = ResultText(clock.Fref);
+    clock.LockTimeText = ResultText(clock.LockTime);
+    return clock;
+}
+
+TRegisterSettings SettingsFrom(TMcuFamily family, float fosc, const TPllCandidate& entry, float fvco,
+                               const TReferenceClock& clock) {
     TRegisterSettings settings;
-    // Same expression, in the same order, as the search's VCO frequency.
-    settings.Fvco = StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
-    settings.Fref = StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1));
+    settings.Fvco = fvco;
+    settings.Fref = clock.Fref;
     settings.Synr = static_cast<std::uint8_t>(entry.Synr | VcoRangeBits(settings.Fvco));
-    settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | RefRangeBits(settings.Fref));
+    settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | clock.RangeBits);
     settings.Postdiv = entry.Postdiv;
-    settings.LockTime = StoreDouble(Widen(256.0) / Widen(settings.Fref) + Widen(150.0));
+    settings.LockTime = clock.LockTime;
 
     settings.SynText = HexByteText(settings.Synr);
     settings.RefText = HexByteText(settings.Refdv);
     settings.PostText = HexByteText(settings.Postdiv);
     settings.FvcoText = ResultText(settings.Fvco);
-    settings.FrefText = ResultText(settings.Fref);
-    settings.LockTimeText = ResultText(settings.LockTime);
+    settings.FrefText = clock.FrefText;
+    settings.LockTimeText = clock.LockTimeText;
 
     settings.HasFdiv = entry.BusFreq >= 1.0f;
     if (!settings.HasFdiv) {
@@ -63,12 +79,23 @@ TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCa
     return settings;
 }
 
+}  // namespace
+
+TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
+    return SettingsFrom(family, fosc, entry, VcoOf(fosc, entry), ReferenceClockOf(fosc, entry));
+}
+
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
     // The window only offers indices of the bus list; anything else would read a stale or foreign slot.
     if (busIndex < 0 || busIndex >= state.BusCount)
         throw std::out_of_range(BusIndexOutsideMessage(busIndex, state.BusCount));
-    TRegisterSettings settings =
-        RegisterSettingsOf(state.ActiveProfile.Family, state.Fosc, state.BusTable[busIndex]);
+    const TPllCandidate& entry = state.BusTable[busIndex];
+    const float fosc = state.Fosc;
+    TSettingsMemo& memo = state.SettingsMemo;
+    memo.KeepFor(fosc, DecimalSeparator());
+    const float fvco = memo.Fvco(entry.Synr, entry.Refdv, [&] { return VcoOf(fosc, entry); });
+    const TReferenceClock& clock = memo.Clock(entry.Refdv, [&] { return ReferenceClockOf(fosc, entry); });
+    TRegisterSettings settings = SettingsFrom(state.ActiveProfile.Family, fosc, entry, fvco, clock);
     state.Fvco = settings.Fvco;
     state.Fref = settings.Fref;
     if (settings.HasFdiv) state.FdivValue = settings.Fdiv;
