@@ -31,15 +31,25 @@ std::string ResultText(double value) { return FormatFixed(value, ResultFormat); 
 
 }  // namespace
 
+float VcoFrequencyOf(float fosc, const TPllCandidate& entry) {
+    // Same expression, in the same order, as the search's VCO frequency.
+    return StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
+}
+
+float RefClockOf(float fosc, const TPllCandidate& entry) { return StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1)); }
+
+double MaxLockTimeOf(float fref) { return StoreDouble(Widen(256.0) / Widen(fref) + Widen(150.0)); }
+
+bool HasFlashDivider(float busFreq) { return busFreq >= 1.0f; }
+
 TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
     TRegisterSettings settings;
-    // Same expression, in the same order, as the search's VCO frequency.
-    settings.Fvco = StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
-    settings.Fref = StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1));
+    settings.Fvco = VcoFrequencyOf(fosc, entry);
+    settings.Fref = RefClockOf(fosc, entry);
     settings.Synr = static_cast<std::uint8_t>(entry.Synr | VcoRangeBits(settings.Fvco));
     settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | RefRangeBits(settings.Fref));
     settings.Postdiv = entry.Postdiv;
-    settings.LockTime = StoreDouble(Widen(256.0) / Widen(settings.Fref) + Widen(150.0));
+    settings.LockTime = MaxLockTimeOf(settings.Fref);
 
     settings.SynText = HexByteText(settings.Synr);
     settings.RefText = HexByteText(settings.Refdv);
@@ -48,7 +58,7 @@ TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCa
     settings.FrefText = ResultText(settings.Fref);
     settings.LockTimeText = ResultText(settings.LockTime);
 
-    settings.HasFdiv = entry.BusFreq >= 1.0f;
+    settings.HasFdiv = HasFlashDivider(entry.BusFreq);
     if (!settings.HasFdiv) {
         settings.FdivText = "N/A";
         return settings;
