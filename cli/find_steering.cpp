@@ -39,8 +39,10 @@ std::pair<std::string, std::string> RefdvRange(const TFamilyProfile& profile) {
 // The shortest lock time a family allows: that of its highest reference clock.
 double ShortestLockTime(const TFamilyProfile& profile) { return MaxLockTimeOf(profile.RefMax); }
 
+// Frequencies compare as 32-bit floats and the lock time as a double, like
+// every bound of the calculator: --vco-max 48.4 keeps the VCO shown as 48.40.
 Extended VcoBound(const char* option, const std::string& text, const TFamilyProfile& profile) {
-    const Extended value = OptionNumber(option, text);
+    const Extended value = Widen(StoreFloat(OptionNumber(option, text)));
     if (!(value >= Widen(profile.VcoMin) && value <= Widen(profile.VcoMax)))
         throw TCliError(std::string(option) + ": " + text + " MHz is outside the " + FamilyName(profile.Family) +
                             " VCO range, " + MegahertzText(profile.VcoMin) + " to " + MegahertzText(profile.VcoMax) +
@@ -60,7 +62,7 @@ std::uint8_t RefdvValue(const std::string& text, const TFamilyProfile& profile) 
 }
 
 Extended MaxLockValue(const std::string& text, const TFamilyProfile& profile) {
-    const Extended value = OptionNumber("--max-lock-us", text);
+    const Extended value = Widen(StoreDouble(OptionNumber("--max-lock-us", text)));
     const double shortest = ShortestLockTime(profile);
     if (!(value >= Widen(shortest)))
         throw TCliError("--max-lock-us: " + text + " us is below the shortest " + FamilyName(profile.Family) +
@@ -81,7 +83,8 @@ void AddSteeringOptions(CLI::App& command, TSteeringOptions& options) {
                        "only settings with this REFDV divider value (" + BothFamilies(RefdvRange) + ")")
         ->option_text("N");
     command.add_flag("--no-fdiv-warning", options.NoFdivWarning,
-                     "only settings without the FDIV warning (an empty warning column)");
+                     "only settings with an FDIV that fits the flash clock range: no FDIV warning (an empty "
+                     "warning column), and no bus below 1 MHz, where FDIV is N/A");
     command.add_option("--vco-min", options.VcoMin,
                        "lowest VCO frequency in MHz, within the family's VCO range (" + BothFamilies(VcoRange) + ")")
         ->option_text("MHZ");
@@ -121,8 +124,8 @@ TRowSteering SteeringOf(const TSteeringOptions& options, TMcuFamily family,
                 if ((vcoMin && vco < *vcoMin) || (vcoMax && vco > *vcoMax)) return false;
             }
             if (maxLock && Widen(MaxLockTimeOf(RefClockOf(fosc, setting))) > *maxLock) return false;
-            if (noFdivWarning && HasFlashDivider(setting.BusFreq) &&
-                FlashDividerOf(family, fosc, setting.BusFreq).Warning)
+            if (noFdivWarning && (!HasFlashDivider(setting.BusFreq) ||
+                                  FlashDividerOf(family, fosc, setting.BusFreq).Warning))
                 return false;
             return !alsoAdmits || alsoAdmits(position, fosc, setting);
         };
