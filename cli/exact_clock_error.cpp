@@ -94,6 +94,28 @@ TQuotient Divide(TUint256 numerator, const TUint256& divisor) {
     return {quotient, numerator};
 }
 
+double ToDouble(TUint128 value) { return static_cast<double>(value.High) * 0x1p64 + static_cast<double>(value.Low); }
+
+// The same quotient, started from a floating-point estimate and corrected
+// step by step until the remainder lies in 0 .. divisor - 1, so the result is
+// exact whatever the estimate; the estimate is off by at most a few units
+// below 2^50, where it is taken, so this is the quick way for the usual values.
+TQuotient DivideFromEstimate(const TUint256& numerator, const TUint256& divisor, double estimate) {
+    if (!(estimate >= 0 && estimate < 0x1p50)) return Divide(numerator, divisor);
+    std::uint64_t quotient = static_cast<std::uint64_t>(estimate);
+    TUint256 product = Times(divisor, quotient);
+    while (Less(numerator, product)) {
+        --quotient;
+        product = Minus(product, divisor);
+    }
+    TUint256 remainder = Minus(numerator, product);
+    while (!Less(remainder, divisor)) {
+        ++quotient;
+        remainder = Minus(remainder, divisor);
+    }
+    return {quotient, remainder};
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 10^power for 0 <= power <= 19.
@@ -205,7 +227,8 @@ bool TExactPpm::Within(TDecimalRatio tolerance) const {
 
 std::string TExactPpm::Text() const {
     const TUint256 target = Widen256(m_target);
-    const TQuotient thousandths = Divide(Times(Widen256(m_difference), 1'000'000'000), target);
+    const TQuotient thousandths = DivideFromEstimate(Times(Widen256(m_difference), 1'000'000'000), target,
+                                                     ToDouble(m_difference) / ToDouble(m_target) * 1e9);
     std::uint64_t rounded = thousandths.Quotient;
     if (!Less(Times(thousandths.Remainder, 2), target)) ++rounded;  // at or past the half: away from zero
     std::string fraction = std::to_string(rounded % 1000);

@@ -163,7 +163,7 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     std::function<bool(std::size_t, float, const TPllCandidate&)> withinTolerance;
     if (tolerance)
         withinTolerance = [&inputs, tolerance](std::size_t position, float, const TPllCandidate& setting) {
-            return ExactPpmOf(inputs, {position, 0, setting, {}, {}}).Within(*tolerance);
+            return ExactPpmOf(inputs, {.OscPosition = position, .Entry = setting}).Within(*tolerance);
         };
     const TRowSteering steering = SteeringOf(options.Steering, inputs.Family, withinTolerance);
     std::ostream& out = context.Begin();

@@ -131,11 +131,9 @@ TRowSteering SteeringOf(const TSteeringOptions& options, TMcuFamily family,
         };
     const std::string prefer = LowerCase(options.Prefer);
     if (prefer == LowVco)
-        steering.Key = [](float fosc, const TPllCandidate& setting) { return Widen(VcoFrequencyOf(fosc, setting)); };
+        steering.Key = [](float fosc, const TPllCandidate& setting) { return double{VcoFrequencyOf(fosc, setting)}; };
     else if (prefer == ShortLock)
-        steering.Key = [](float fosc, const TPllCandidate& setting) {
-            return Widen(MaxLockTimeOf(RefClockOf(fosc, setting)));
-        };
+        steering.Key = [](float fosc, const TPllCandidate& setting) { return MaxLockTimeOf(RefClockOf(fosc, setting)); };
     return steering;
 }
 

@@ -53,7 +53,10 @@ private:
 // The bus list's entries as they are: the window's choice among the settings of each frequency.
 void OfferBusList(const TCalculatorState& state, std::size_t position, Extended target, TNearestRows& nearest) {
     for (std::int32_t k = 0; k < state.BusCount; ++k)
-        nearest.Offer({position, k, state.BusTable[k], ErrorPpm(state.BusTable[k].BusFreq, target), {}});
+        nearest.Offer({.ErrorPpm = ErrorPpm(state.BusTable[k].BusFreq, target),
+                       .OscPosition = position,
+                       .BusIndex = k,
+                       .Entry = state.BusTable[k]});
 }
 
 // Every setting the search kept: after a choice CandidateTable holds them
@@ -74,8 +77,9 @@ void OfferSteered(const TCalculatorState& state, std::size_t position, Extended 
             std::optional<TNearBus> best;
             for (std::int32_t s = slot; s < end; ++s) {
                 if (steering.Admits && !steering.Admits(position, state.Fosc, slots[s])) continue;
-                const Extended key = steering.Key ? steering.Key(state.Fosc, slots[s]) : Extended{};
-                if (!best || key < best->Key) best = TNearBus{position, k, slots[s], error, key};
+                const double key = steering.Key ? steering.Key(state.Fosc, slots[s]) : 0.0;
+                if (!best || key < best->Key)
+                    best = TNearBus{.ErrorPpm = error, .OscPosition = position, .BusIndex = k, .Entry = slots[s], .Key = key};
             }
             if (best) nearest.Offer(*best);
         }

@@ -16,12 +16,13 @@
 namespace karvon::cli {
 
 // One bus entry near the target.
+// (The widest field first keeps a row at 48 bytes: a million rows are kept at once.)
 struct TNearBus {
+    Extended ErrorPpm{};          // (bus - target) / target * 1e6, from the 32-bit bus frequency
     std::size_t OscPosition = 0;  // in the oscillator list searched
     std::int32_t BusIndex = 0;    // in that oscillator's bus list
     TPllCandidate Entry{};        // the bus list's entry, or the setting of its frequency the steering chose
-    Extended ErrorPpm{};          // (bus - target) / target * 1e6, from the 32-bit bus frequency
-    Extended Key{};               // the steering's preference key; 0 without one
+    double Key = 0;               // the steering's preference key; 0 without one
 };
 
 struct TNearBusSearch {
@@ -40,7 +41,8 @@ struct TRowSteering {
     // Whether this setting of the oscillator at this position may make a row.
     std::function<bool(std::size_t oscPosition, float fosc, const TPllCandidate& setting)> Admits;
     // Smaller is preferred, among the settings of one frequency and among rows of equal error.
-    std::function<Extended(float fosc, const TPllCandidate& setting)> Key;
+    // A VCO frequency (a float) or a lock time (a double) is held exactly.
+    std::function<double(float fosc, const TPllCandidate& setting)> Key;
 
     bool Weighs() const { return Admits || Key; }
 };

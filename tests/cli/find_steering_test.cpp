@@ -254,17 +254,17 @@ TEST_P(SteeredSearchTest, AgreesWithAPlainRankingOfEverySetting) {
     if (c.refdv >= 0)
         steering.Admits = [&](std::size_t, float, const TPllCandidate& s) { return s.Refdv == c.refdv; };
     if (c.preferLowVco)
-        steering.Key = [](float fosc, const TPllCandidate& s) { return Widen(VcoFrequencyOf(fosc, s)); };
+        steering.Key = [](float fosc, const TPllCandidate& s) { return double{VcoFrequencyOf(fosc, s)}; };
 
-    using TKey = std::tuple<Extended, Extended, std::size_t, std::int32_t>;
+    using TKey = std::tuple<Extended, double, std::size_t, std::int32_t>;
     std::vector<std::pair<TKey, TPllCandidate>> all;
     for (std::size_t position = 0; position < items.size(); ++position) {
         ChooseOscillator(*state, items[position]);
-        std::map<float, std::pair<Extended, TPllCandidate>> best;  // by bus frequency
+        std::map<float, std::pair<double, TPllCandidate>> best;  // by bus frequency
         for (std::int32_t slot = 1; slot <= state->CandidateCount; ++slot) {
             const TPllCandidate& s = state->CandidateTable[slot];
             if (steering.Admits && !steering.Admits(position, state->Fosc, s)) continue;
-            const Extended key = steering.Key ? steering.Key(state->Fosc, s) : Extended{};
+            const double key = steering.Key ? steering.Key(state->Fosc, s) : 0.0;
             const auto found = best.find(s.BusFreq);
             if (found == best.end() || key < found->second.first) best[s.BusFreq] = {key, s};
         }
