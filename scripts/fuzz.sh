@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${1:-10}"
 BUILD_DIR=build-fuzz
-TARGETS="parse_number_text_fuzzer user_osc_load_fuzzer pll_tables_fuzzer"
+TARGETS="parse_number_text_fuzzer user_osc_load_fuzzer pll_tables_fuzzer fast_plain_fuzzer"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
