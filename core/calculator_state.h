@@ -5,6 +5,7 @@
 
 #include "family_profile.h"
 #include "pll_candidate.h"
+#include "settings_memo.h"
 
 namespace karvon {
 
@@ -51,6 +52,7 @@ struct TCalculatorState {
     std::int32_t BusCount = 0;
 
     TWorkRoom WorkRoom;
+    TSettingsMemo SettingsMemo;  // ComputeRegisterSettings's, for the current Fosc
 };
 
 // Zeroes the slots the last choice wrote and both counts, which leaves both

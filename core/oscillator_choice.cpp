@@ -12,17 +12,18 @@
 
 namespace karvon {
 
-TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
+TOscillatorChoice ChoiceAdvisories(TMcuFamily family, float fosc) {
     TOscillatorChoice choice;
-    state.Fosc = fosc;
-
-    bool peiMode = false;
-    if (state.Fosc == 1.0f) {
-        choice.MessageSlots[choice.MessageCount++] = PeiModeMessage;
-        peiMode = true;
-    }
-    if (state.ActiveProfile.Family == mfKarvon && (state.Fosc < 4.0f || state.Fosc > 16.0f))
+    if (UsesInternalReference(fosc)) choice.MessageSlots[choice.MessageCount++] = PeiModeMessage;
+    if (family == mfKarvon && (fosc < 4.0f || fosc > 16.0f))
         choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
+    return choice;
+}
+
+TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
+    const TOscillatorChoice choice = ChoiceAdvisories(state.ActiveProfile.Family, fosc);
+    state.Fosc = fosc;
+    const bool peiMode = UsesInternalReference(fosc);
 
 #ifdef KARVON_PLAIN_PATH
     // The plain forms instead, to check a suspected fast-path fault with one rebuild.

@@ -16,6 +16,14 @@ struct TOscillatorChoice {
     std::span<const std::string_view> Messages() const { return {MessageSlots.data(), static_cast<std::size_t>(MessageCount)}; }
 };
 
+// An oscillator of exactly 1 MHz selects the internal reference: REFDV 0 and no
+// reference limit in the search.
+inline bool UsesInternalReference(float fosc) { return fosc == 1.0f; }
+
+// The advisories of a choice of fosc under the given family, in order; the
+// tables are not touched. Both the fast and the plain choice start with them.
+TOscillatorChoice ChoiceAdvisories(TMcuFamily family, float fosc);
+
 // Sets Fosc from the chosen item's text, zeroes both tables, searches the
 // candidates and builds BusTable. Throws EConvertError for an unreadable text,
 // leaving the state untouched.

@@ -1,7 +1,10 @@
+// Plain form: RegisterSettingsOf, which works every entry out from scratch;
+// ComputeRegisterSettings keeps what entries share in the state's memo.
 #include "register_settings.h"
 
 #include <stdexcept>
 
+#include "decimal_separator.h"
 #include "extended.h"
 #include "flash_divider.h"
 #include "number_text.h"
@@ -29,34 +32,32 @@ std::uint8_t RefRangeBits(float fref) {
 
 std::string ResultText(double value) { return FormatFixed(value, ResultFormat); }
 
-}  // namespace
-
-float VcoFrequencyOf(float fosc, const TPllCandidate& entry) {
-    // Same expression, in the same order, as the search's VCO frequency.
-    return StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
+TReferenceClock ReferenceClockOf(float fosc, const TPllCandidate& entry) {
+    TReferenceClock clock;
+    clock.Fref = RefClockOf(fosc, entry);
+    clock.RangeBits = RefRangeBits(clock.Fref);
+    clock.LockTime = MaxLockTimeOf(clock.Fref);
+    clock.FrefText = ResultText(clock.Fref);
+    clock.LockTimeText = ResultText(clock.LockTime);
+    return clock;
 }
 
-float RefClockOf(float fosc, const TPllCandidate& entry) { return StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1)); }
-
-double MaxLockTimeOf(float fref) { return StoreDouble(Widen(256.0) / Widen(fref) + Widen(150.0)); }
-
-bool HasFlashDivider(float busFreq) { return busFreq >= 1.0f; }
-
-TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
+TRegisterSettings SettingsFrom(TMcuFamily family, float fosc, const TPllCandidate& entry, float fvco,
+                               const TReferenceClock& clock) {
     TRegisterSettings settings;
-    settings.Fvco = VcoFrequencyOf(fosc, entry);
-    settings.Fref = RefClockOf(fosc, entry);
+    settings.Fvco = fvco;
+    settings.Fref = clock.Fref;
     settings.Synr = static_cast<std::uint8_t>(entry.Synr | VcoRangeBits(settings.Fvco));
-    settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | RefRangeBits(settings.Fref));
+    settings.Refdv = static_cast<std::uint8_t>(entry.Refdv | clock.RangeBits);
     settings.Postdiv = entry.Postdiv;
-    settings.LockTime = MaxLockTimeOf(settings.Fref);
+    settings.LockTime = clock.LockTime;
 
     settings.SynText = HexByteText(settings.Synr);
     settings.RefText = HexByteText(settings.Refdv);
     settings.PostText = HexByteText(settings.Postdiv);
     settings.FvcoText = ResultText(settings.Fvco);
-    settings.FrefText = ResultText(settings.Fref);
-    settings.LockTimeText = ResultText(settings.LockTime);
+    settings.FrefText = clock.FrefText;
+    settings.LockTimeText = clock.LockTimeText;
 
     settings.HasFdiv = HasFlashDivider(entry.BusFreq);
     if (!settings.HasFdiv) {
@@ -73,12 +74,34 @@ TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCa
     return settings;
 }
 
+}  // namespace
+
+float VcoFrequencyOf(float fosc, const TPllCandidate& entry) {
+    // Same expression, in the same order, as the search's VCO frequency.
+    return StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
+}
+
+float RefClockOf(float fosc, const TPllCandidate& entry) { return StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1)); }
+
+double MaxLockTimeOf(float fref) { return StoreDouble(Widen(256.0) / Widen(fref) + Widen(150.0)); }
+
+bool HasFlashDivider(float busFreq) { return busFreq >= 1.0f; }
+
+TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
+    return SettingsFrom(family, fosc, entry, VcoFrequencyOf(fosc, entry), ReferenceClockOf(fosc, entry));
+}
+
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
     // The window only offers indices of the bus list; anything else would read a stale or foreign slot.
     if (busIndex < 0 || busIndex >= state.BusCount)
         throw std::out_of_range(BusIndexOutsideMessage(busIndex, state.BusCount));
-    TRegisterSettings settings =
-        RegisterSettingsOf(state.ActiveProfile.Family, state.Fosc, state.BusTable[busIndex]);
+    const TPllCandidate& entry = state.BusTable[busIndex];
+    const float fosc = state.Fosc;
+    TSettingsMemo& memo = state.SettingsMemo;
+    memo.KeepFor(fosc, DecimalSeparator());
+    const float fvco = memo.Fvco(entry.Synr, entry.Refdv, [&] { return VcoFrequencyOf(fosc, entry); });
+    const TReferenceClock& clock = memo.Clock(entry.Refdv, [&] { return ReferenceClockOf(fosc, entry); });
+    TRegisterSettings settings = SettingsFrom(state.ActiveProfile.Family, fosc, entry, fvco, clock);
     state.Fvco = settings.Fvco;
     state.Fref = settings.Fref;
     if (settings.HasFdiv) state.FdivValue = settings.Fdiv;

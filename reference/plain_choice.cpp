@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "reference/plain_fixed_text.h"
-#include "core/messages.h"
 #include "core/decimal_separator.h"
 #include "core/extended.h"
 #include "core/number_text.h"
@@ -70,18 +69,11 @@ void FillTablesPlain(TCalculatorState& state, bool peiMode) {
     BuildBusTableAllPasses(state);
 }
 
+// The advisories are the core's own: they have no fast form.
 TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
-    TOscillatorChoice choice;
+    const TOscillatorChoice choice = ChoiceAdvisories(state.ActiveProfile.Family, fosc);
     state.Fosc = fosc;
-    bool peiMode = false;
-    if (state.Fosc == 1.0f) {
-        choice.MessageSlots[choice.MessageCount++] = PeiModeMessage;
-        peiMode = true;
-    }
-    if (state.ActiveProfile.Family == mfKarvon && (state.Fosc < 4.0f || state.Fosc > 16.0f))
-        choice.MessageSlots[choice.MessageCount++] = FrequencyRangesMessage;
-
-    FillTablesPlain(state, peiMode);
+    FillTablesPlain(state, UsesInternalReference(fosc));
     return choice;
 }
 

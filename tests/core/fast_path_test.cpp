@@ -11,6 +11,7 @@
 #include <random>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "reference/oscillator_lists.h"
@@ -25,6 +26,7 @@
 #include "core/decimal_separator.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
+#include "core/register_settings.h"
 
 namespace karvon {
 namespace {
@@ -41,6 +43,49 @@ std::int32_t FirstDifference(const TPllCandidate* a, const TPllCandidate* b, std
     for (std::int32_t k = 0; k < count; ++k)
         if (!SameSlot(a[k], b[k])) return k;
     return -1;
+}
+
+// Every field, numbers as bits.
+void ExpectSameSettings(const TRegisterSettings& kept, const TRegisterSettings& fresh) {
+    EXPECT_EQ(kept.Synr, fresh.Synr);
+    EXPECT_EQ(kept.Refdv, fresh.Refdv);
+    EXPECT_EQ(kept.Postdiv, fresh.Postdiv);
+    EXPECT_EQ(kept.Fdiv, fresh.Fdiv);
+    EXPECT_EQ(Bits(kept.Fvco), Bits(fresh.Fvco));
+    EXPECT_EQ(Bits(kept.Fref), Bits(fresh.Fref));
+    EXPECT_EQ(std::bit_cast<std::uint64_t>(kept.LockTime), std::bit_cast<std::uint64_t>(fresh.LockTime));
+    EXPECT_EQ(kept.SynText, fresh.SynText);
+    EXPECT_EQ(kept.RefText, fresh.RefText);
+    EXPECT_EQ(kept.PostText, fresh.PostText);
+    EXPECT_EQ(kept.FvcoText, fresh.FvcoText);
+    EXPECT_EQ(kept.FrefText, fresh.FrefText);
+    EXPECT_EQ(kept.LockTimeText, fresh.LockTimeText);
+    EXPECT_EQ(kept.FdivText, fresh.FdivText);
+    EXPECT_EQ(kept.HasFdiv, fresh.HasFdiv);
+    EXPECT_EQ(kept.FdivWarning, fresh.FdivWarning);
+    EXPECT_EQ(kept.FlashClockText, fresh.FlashClockText);
+}
+
+bool SameSettings(const TRegisterSettings& a, const TRegisterSettings& b) {
+    const auto fields = [](const TRegisterSettings& s) {
+        return std::tie(s.Synr, s.Refdv, s.Postdiv, s.Fdiv, s.SynText, s.RefText, s.PostText, s.FvcoText,
+                        s.FrefText, s.LockTimeText, s.FdivText, s.HasFdiv, s.FdivWarning, s.FlashClockText);
+    };
+    return fields(a) == fields(b) && Bits(a.Fvco) == Bits(b.Fvco) && Bits(a.Fref) == Bits(b.Fref) &&
+           std::bit_cast<std::uint64_t>(a.LockTime) == std::bit_cast<std::uint64_t>(b.LockTime);
+}
+
+// The settings through the state's memo against those worked out from scratch,
+// for every entry; shows the first entry that differs.
+void ExpectSettingsOfEveryEntryFromScratch(TCalculatorState& state) {
+    for (std::int32_t k = 0; k < state.BusCount; ++k) {
+        const TRegisterSettings kept = ComputeRegisterSettings(state, k);
+        const TRegisterSettings fresh = RegisterSettingsOf(state.ActiveProfile.Family, state.Fosc, state.BusTable[k]);
+        if (SameSettings(kept, fresh)) continue;
+        SCOPED_TRACE("entry " + std::to_string(k));
+        ExpectSameSettings(kept, fresh);
+        return;
+    }
 }
 
 const std::vector<reference::TOscillatorList>& Lists() {
@@ -110,6 +155,8 @@ TEST_P(FastPathAgainstReference, SameTablesAndTextsForEveryItem) {
         ASSERT_EQ(FirstDifference(fast->BusTable.get(), plain->BusTable.get(), TableCapacity), -1);
         ASSERT_EQ(FirstDifference(fast->CandidateTable.get(), plain->CandidateTable.get(), TableCapacity), -1);
         ASSERT_EQ(BusListTexts(*fast), reference::BusListTexts(*plain));
+        ExpectSettingsOfEveryEntryFromScratch(*fast);
+        if (HasFailure()) return;
     }
 }
 
@@ -547,6 +594,30 @@ TEST(WriteBusListText, WritesTheGivenSeparatorAndReusesTheString) {
     EXPECT_EQ(text, "0,51563");
     ASSERT_TRUE(WriteBusListText(13.333333f, ',', text));
     EXPECT_EQ(text, "13,33333");
+}
+
+// What the memo keeps for one oscillator or separator must not reach the next:
+// the same REFDV and SYNR/REFDV pairs come back with other values.
+TEST(RegisterSettingsMemo, HoldsForOneOscillatorAndSeparator) {
+    auto state = std::make_unique<TCalculatorState>();
+    for (const char* item : {"16.0000", "8.0000", "16.0000"}) {
+        ChooseOscillator(*state, item);
+        SCOPED_TRACE(item);
+        ExpectSettingsOfEveryEntryFromScratch(*state);
+        SetDecimalSeparator(',');
+        ExpectSettingsOfEveryEntryFromScratch(*state);
+        SetDecimalSeparator('.');
+        ExpectSettingsOfEveryEntryFromScratch(*state);
+    }
+    // A made-up profile with REFDV beyond the register's six bits is worked out each time.
+    TFamilyProfile wide = KarvonProfile;
+    wide.RefDvMax = 200;
+    wide.RefMin = 0.01f;
+    InstallProfile(*state, wide);
+    ChooseOscillatorValue(*state, 16.0f);
+    ASSERT_TRUE(std::any_of(state->BusTable.get(), state->BusTable.get() + state->BusCount,
+                            [](const TPllCandidate& entry) { return entry.Refdv >= 64; }));
+    ExpectSettingsOfEveryEntryFromScratch(*state);
 }
 
 TEST(BusListText, UsesTheCurrentDecimalSeparator) {
