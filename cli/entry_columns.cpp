@@ -65,6 +65,10 @@ TEntryColumns WarningColumns() {
     return {{"warning", "warning", [](const TEntryRow& r) { return WarningCell(*r.Settings); }}};
 }
 
+TEntryColumns ExactPpmColumns() {
+    return {{"exact_ppm", "exact_ppm", [](const TEntryRow& r) { return DecimalCell(r.ExactPpm); }}};
+}
+
 TEntryColumns Join(std::initializer_list<TEntryColumns> sets) {
     TEntryColumns joined;
     for (const TEntryColumns& set : sets) joined.insert(joined.end(), set.begin(), set.end());

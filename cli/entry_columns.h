@@ -20,6 +20,7 @@ struct TEntryRow {
     const TRegisterSettings* Settings = nullptr;  // for the register and warning columns
     std::string_view Osc;                // the oscillator item (find)
     Extended ErrorPpm{};                 // against the target, from the 32-bit bus frequency (find)
+    std::string ExactPpm;                // the clock's own error, exactly, as text (find)
 };
 
 struct TEntryColumn {
@@ -37,6 +38,7 @@ TEntryColumns PpmColumns();       // ppm
 TEntryColumns DividerColumns();   // synr, refdv, postdiv
 TEntryColumns RegisterColumns();  // SYNR, REFDV, POSTDIV, VCO, REFCLK, LOCK, FDIV
 TEntryColumns WarningColumns();   // warning
+TEntryColumns ExactPpmColumns();  // exact_ppm
 
 TEntryColumns Join(std::initializer_list<TEntryColumns> sets);
 

@@ -17,6 +17,8 @@
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "entry_columns.h"
+#include "exact_clock_error.h"
+#include "find_steering.h"
 #include "nearest_bus_search.h"
 #include "output_table.h"
 
@@ -36,7 +38,22 @@ struct TFindOptions {
     std::string Count = "10";
     std::string Format = "text";
     std::string Prefix;
+    TSteeringOptions Steering;
 };
+
+// What the sweep starts from, read and checked once.
+struct TFindInputs {
+    TMcuFamily Family = mfKarvon;
+    Extended Target{};
+    TDecimalRatio ExactTarget;
+    std::vector<std::string> Items;          // the oscillator items, in list order
+    std::vector<TDecimalRatio> OscDecimals;  // by item position
+};
+
+// The error of the row's clock itself: its dividers on the oscillator's decimal value.
+TExactPpm ExactPpmOf(const TFindInputs& inputs, const TNearBus& row) {
+    return {inputs.OscDecimals[row.OscPosition], BusClockRatio(inputs.Family, row.Entry), inputs.ExactTarget};
+}
 
 // The oscillator items to sweep, in list order. An item text listed twice (the
 // catalogue has one) would only repeat the rows of its first listing, so it is swept once.
@@ -51,6 +68,26 @@ std::vector<std::string> OscillatorItems(TCalculatorState& state, const TFindOpt
     return items;
 }
 
+// The exact value of a number the option's check has read already.
+TDecimalRatio ExactDecimalOf(std::string_view option, const std::string& text) {
+    const TParsedDecimal parsed = ExactDecimal(text);
+    if (parsed.Status != TDecimalStatus::Ok)
+        throw TCliError(std::string(option) + ": " + text + " is beyond the exact error's reach (at most " +
+                            std::to_string(ExactDigits) + " significant digits, 1e-" + std::to_string(ExactDigits) +
+                            " to 1e" + std::to_string(ExactDigits) + ")",
+                        UsageExitCode);
+    return parsed.Value;
+}
+
+// The oscillators' decimal values by position, which the exact error starts
+// from: the value typed with --osc, all its digits, or each list item.
+std::vector<TDecimalRatio> OscillatorDecimals(const TFindOptions& options, const std::vector<std::string>& items) {
+    if (options.Osc) return {ExactDecimalOf("--osc", *options.Osc)};
+    std::vector<TDecimalRatio> decimals;
+    for (const std::string& item : items) decimals.push_back(ExactDecimalOf("--osc", item));
+    return decimals;
+}
+
 // A target outside the family's bus range has no entry that could come near it.
 Extended TargetWithinBusRange(const std::string& text, const TFamilyProfile& profile) {
     const Extended target = OptionNumber("--target", text);
@@ -62,32 +99,16 @@ Extended TargetWithinBusRange(const std::string& text, const TFamilyProfile& pro
 }
 
 // Without --tolerance every error is accepted.
-Extended ToleranceOf(const TFindOptions& options) {
-    if (!options.Tolerance) return ExtendedInfinity();
+std::optional<TDecimalRatio> ToleranceOf(const TFindOptions& options) {
+    if (!options.Tolerance) return std::nullopt;
     const Extended tolerance = OptionNumber("--tolerance", *options.Tolerance);
     if (!(tolerance >= Widen(0.0))) throw TCliError("tolerance " + *options.Tolerance + " ppm is negative", UsageExitCode);
-    return tolerance;
+    return ExactDecimalOf("--tolerance", *options.Tolerance);
 }
 
 std::size_t CountOf(const TFindOptions& options) {
     if (options.Count == EveryRow) return std::numeric_limits<std::size_t>::max();
     return static_cast<std::size_t>(std::stoll(options.Count));
-}
-
-// The rows lie nearest first, so those within the tolerance are a leading run.
-void DropRowsOutside(std::vector<TNearBus>& rows, Extended tolerance, const TFindOptions& options,
-                     const std::vector<std::string>& items) {
-    const auto outside = std::find_if(rows.begin(), rows.end(),
-                                      [&](const TNearBus& row) { return Abs(row.ErrorPpm) > tolerance; });
-    if (outside == rows.begin()) {
-        const TNearBus& nearest = rows.front();
-        throw TCliError("no bus frequency within " + *options.Tolerance + " ppm of " + options.Target +
-                            " MHz; the nearest is " +
-                            BusListText(nearest.Entry.BusFreq) + " MHz from oscillator " +
-                            items[nearest.OscPosition] + " at " + PpmText(nearest.ErrorPpm) + " ppm",
-                        NoMatchExitCode);
-    }
-    rows.erase(outside, rows.end());
 }
 
 // Each advisory message once, for the oscillators of the rows shown only: a sweep
@@ -105,45 +126,74 @@ void PrintNotesOfRows(const TNearBusSearch& search, TMcuFamily family) {
     }
 }
 
+// What an empty search means: no entry at all, none within the tolerance (the
+// nearest meeting the other constraints is named), or none meeting the constraints.
+[[noreturn]] void RefuseEmpty(const TNearBusSearch& search, const TFindOptions& options, const TFindInputs& inputs,
+                              TCalculatorState& state) {
+    if (search.BusEntries == 0)
+        throw TCliError("the oscillators searched give no bus frequency at all", NoMatchExitCode);
+    if (options.Tolerance) {
+        const TNearBusSearch nearest = FindNearestBuses(state, inputs.Items, inputs.Target, 1,
+                                                        SteeringOf(options.Steering, inputs.Family));
+        if (!nearest.Rows.empty()) {
+            const TNearBus& row = nearest.Rows.front();
+            throw TCliError("no bus frequency within " + *options.Tolerance + " ppm of " + options.Target +
+                                " MHz; the nearest is " + BusListText(row.Entry.BusFreq) + " MHz from oscillator " +
+                                inputs.Items[row.OscPosition] + " at " + ExactPpmOf(inputs, row).Text() + " ppm",
+                            NoMatchExitCode);
+        }
+    }
+    throw TCliError("no divider setting of the oscillators searched meets " + ConstraintsText(options.Steering),
+                    NoMatchExitCode);
+}
+
 void RunFind(const TFindOptions& options, TCommandContext& context) {
-    const TMcuFamily family = FamilyFromName(options.Family);
+    TFindInputs inputs;
+    inputs.Family = FamilyFromName(options.Family);
     // One state for the whole sweep: its two tables take 8 MB.
     auto state = std::make_unique<TCalculatorState>();
-    SelectFamily(*state, family);
-    const Extended target = TargetWithinBusRange(options.Target, state->ActiveProfile);
-    const Extended tolerance = ToleranceOf(options);
+    SelectFamily(*state, inputs.Family);
+    inputs.Target = TargetWithinBusRange(options.Target, state->ActiveProfile);
+    inputs.ExactTarget = ExactDecimalOf("--target", options.Target);
+    const std::optional<TDecimalRatio> tolerance = ToleranceOf(options);
     const bool fragment = LowerCase(options.Format) == "c";
     const TOutputFormat format = fragment ? TOutputFormat::Text : OutputFormatFromName(options.Format);
-    const std::vector<std::string> items = OscillatorItems(*state, options);
+    inputs.Items = OscillatorItems(*state, options);
+    inputs.OscDecimals = OscillatorDecimals(options, inputs.Items);
+    std::function<bool(std::size_t, float, const TPllCandidate&)> withinTolerance;
+    if (tolerance)
+        withinTolerance = [&inputs, tolerance](std::size_t position, float, const TPllCandidate& setting) {
+            return ExactPpmOf(inputs, {.OscPosition = position, .Entry = setting}).Within(*tolerance);
+        };
+    const TRowSteering steering = SteeringOf(options.Steering, inputs.Family, withinTolerance);
     std::ostream& out = context.Begin();
 
-    TNearBusSearch search = FindNearestBuses(*state, items, target, CountOf(options));
-    if (search.Rows.empty())
-        throw TCliError("the oscillators searched give no bus frequency at all", NoMatchExitCode);
-    DropRowsOutside(search.Rows, tolerance, options, items);
+    TNearBusSearch search = FindNearestBuses(*state, inputs.Items, inputs.Target, CountOf(options), steering);
+    if (search.Rows.empty()) RefuseEmpty(search, options, inputs, *state);
     if (fragment) search.Rows.resize(1);
-    PrintNotesOfRows(search, family);
+    PrintNotesOfRows(search, inputs.Family);
 
     if (fragment) {
         const TNearBus& best = search.Rows.front();
         const float fosc = search.Fosc[best.OscPosition];
-        const TRegisterSettings settings = RegisterSettingsOf(family, fosc, best.Entry);
+        const TRegisterSettings settings = RegisterSettingsOf(inputs.Family, fosc, best.Entry);
         if (!settings.FdivWarning.empty()) PrintNote(settings.FdivWarning);
         if (!settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
-        out << RegisterFragment(family, items[best.OscPosition], BusListText(best.Entry.BusFreq), settings,
-                                {options.Prefix, best.Entry});
+        out << RegisterFragment(inputs.Family, inputs.Items[best.OscPosition], BusListText(best.Entry.BusFreq),
+                                settings, {options.Prefix, best.Entry});
         return;
     }
 
     const TEntryColumns columns = Join({OscColumns(), IndexColumns(), BusColumns(), PpmColumns(), DividerColumns(),
-                                        RegisterColumns(), WarningColumns()});
+                                        RegisterColumns(), WarningColumns(), ExactPpmColumns()});
     TRegisterSettings settings;
     WriteTable(out,
                EntryTable(columns, search.Rows.size(),
                           [&](std::size_t r, TEntryRow& row) {
                               const TNearBus& near = search.Rows[r];
-                              settings = RegisterSettingsOf(family, search.Fosc[near.OscPosition], near.Entry);
-                              row = {near.BusIndex, near.Entry, &settings, items[near.OscPosition], near.ErrorPpm};
+                              settings = RegisterSettingsOf(inputs.Family, search.Fosc[near.OscPosition], near.Entry);
+                              row = {near.BusIndex, near.Entry, &settings, inputs.Items[near.OscPosition],
+                                     near.ErrorPpm, ExactPpmOf(inputs, near).Text()};
                           }),
                format);
 }
@@ -164,13 +214,23 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
         "every standard frequency and those of myosc.cfg in the current directory, instead of whole MHz");
     osc->excludes(catalogue);
     command->add_option("--tolerance", options->Tolerance,
-                        "largest error in ppm; exit code 1 when no bus frequency is within it");
+                        "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
+                        "32-bit value); exit code 1 when no bus frequency is within it");
     command->add_option("--count", options->Count, "most rows to show, or all for every entry")
         ->check(CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)}))
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
         "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");
+    AddSteeringOptions(*command, options->Steering);
     AddPrefixOption(*command, options->Prefix);
+    command->footer(
+        "Columns (TSV header; JSON keys in brackets where they differ): osc oscillator item, index place in its bus "
+        "list, bus and bits the bus item and its 32-bit value, ppm the error of the 32-bit bus frequency against "
+        "the target, synr refdv postdiv the dividers, SYNR REFDV POSTDIV [synr_register refdv_register "
+        "postdiv_register] the register values, VCO REFCLK [vco refclk] in MHz, LOCK [lock_time] in us, FDIV "
+        "[fdiv_register], warning the flash clock where no FDIV fits, exact_ppm the error of the clock itself: "
+        "the dividers applied to the oscillator's decimal value (as typed with --osc, else the list item) "
+        "against the target's, exactly, to three decimals.");
     AddOutputOptions(*command, context);
     command->callback([options, &context] { RunFind(*options, context); });
 }

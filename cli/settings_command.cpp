@@ -105,7 +105,7 @@ void WriteSettingsJson(std::ostream& out, const TSettingsReport& report) {
         Join({IndexColumns(), BusColumns(), DividerColumns(), RegisterColumns(), WarningColumns()});
     std::vector<std::string> keys{"family", "osc"};
     std::vector<TCell> cells;
-    FillCells(columns, {report.Index, report.Entry, &report.Settings, {}, {}}, cells);
+    FillCells(columns, {report.Index, report.Entry, &report.Settings, {}, {}, {}}, cells);
     cells.insert(cells.begin(), {TextCell(FamilyName(report.Family)), DecimalCell(report.OscText)});
     for (std::string& key : JsonKeys(columns)) keys.push_back(std::move(key));
     WriteObject(out, keys, cells);

@@ -32,16 +32,11 @@ std::uint8_t RefRangeBits(float fref) {
 
 std::string ResultText(double value) { return FormatFixed(value, ResultFormat); }
 
-// Same expression, in the same order, as the search's VCO frequency.
-float VcoOf(float fosc, const TPllCandidate& entry) {
-    return StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
-}
-
 TReferenceClock ReferenceClockOf(float fosc, const TPllCandidate& entry) {
     TReferenceClock clock;
-    clock.Fref = StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1));
+    clock.Fref = RefClockOf(fosc, entry);
     clock.RangeBits = RefRangeBits(clock.Fref);
-    clock.LockTime = StoreDouble(Widen(256.0) / Widen(clock.Fref) + Widen(150.0));
+    clock.LockTime = MaxLockTimeOf(clock.Fref);
     clock.FrefText = ResultText(clock.Fref);
     clock.LockTimeText = ResultText(clock.LockTime);
     return clock;
@@ -64,7 +59,7 @@ TRegisterSettings SettingsFrom(TMcuFamily family, float fosc, const TPllCandidat
     settings.FrefText = clock.FrefText;
     settings.LockTimeText = clock.LockTimeText;
 
-    settings.HasFdiv = entry.BusFreq >= 1.0f;
+    settings.HasFdiv = HasFlashDivider(entry.BusFreq);
     if (!settings.HasFdiv) {
         settings.FdivText = "N/A";
         return settings;
@@ -81,8 +76,19 @@ TRegisterSettings SettingsFrom(TMcuFamily family, float fosc, const TPllCandidat
 
 }  // namespace
 
+float VcoFrequencyOf(float fosc, const TPllCandidate& entry) {
+    // Same expression, in the same order, as the search's VCO frequency.
+    return StoreFloat((Widen(entry.Synr + 1) / Widen(entry.Refdv + 1)) * (Widen(2.0) * Widen(fosc)));
+}
+
+float RefClockOf(float fosc, const TPllCandidate& entry) { return StoreFloat(Widen(fosc) / Widen(entry.Refdv + 1)); }
+
+double MaxLockTimeOf(float fref) { return StoreDouble(Widen(256.0) / Widen(fref) + Widen(150.0)); }
+
+bool HasFlashDivider(float busFreq) { return busFreq >= 1.0f; }
+
 TRegisterSettings RegisterSettingsOf(TMcuFamily family, float fosc, const TPllCandidate& entry) {
-    return SettingsFrom(family, fosc, entry, VcoOf(fosc, entry), ReferenceClockOf(fosc, entry));
+    return SettingsFrom(family, fosc, entry, VcoFrequencyOf(fosc, entry), ReferenceClockOf(fosc, entry));
 }
 
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex) {
@@ -93,7 +99,7 @@ TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t 
     const float fosc = state.Fosc;
     TSettingsMemo& memo = state.SettingsMemo;
     memo.KeepFor(fosc, DecimalSeparator());
-    const float fvco = memo.Fvco(entry.Synr, entry.Refdv, [&] { return VcoOf(fosc, entry); });
+    const float fvco = memo.Fvco(entry.Synr, entry.Refdv, [&] { return VcoFrequencyOf(fosc, entry); });
     const TReferenceClock& clock = memo.Clock(entry.Refdv, [&] { return ReferenceClockOf(fosc, entry); });
     TRegisterSettings settings = SettingsFrom(state.ActiveProfile.Family, fosc, entry, fvco, clock);
     state.Fvco = settings.Fvco;

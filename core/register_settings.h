@@ -28,6 +28,15 @@ struct TRegisterSettings {
     std::string FlashClockText;    // the calculated value inside the warning ("0.73"), empty when none
 };
 
+// The VCO frequency and reference clock of one setting (the search's VCO
+// expression, in its order), the maximum lock time in microseconds for a
+// reference clock, and whether a bus frequency gets an FDIV (1 MHz or more):
+// the values RegisterSettingsOf shows, for a caller that weighs many settings.
+float VcoFrequencyOf(float fosc, const TPllCandidate& entry);
+float RefClockOf(float fosc, const TPllCandidate& entry);
+double MaxLockTimeOf(float fref);
+bool HasFlashDivider(float busFreq);
+
 // Reads BusTable[busIndex], stores Fvco, Fref and (at 1 MHz or more) FdivValue.
 // Throws std::out_of_range for an index outside 0..BusCount-1, touching nothing.
 TRegisterSettings ComputeRegisterSettings(TCalculatorState& state, std::int32_t busIndex);

@@ -30,19 +30,7 @@ using testing_support::TTempDirectory;
 
 using TRow = std::map<std::string, std::string>;
 
-// The TSV rows of a run, each cell under its column name.
-std::vector<TRow> Rows(const testing_support::TCliRun& run) {
-    std::vector<TRow> rows;
-    if (run.lines.empty()) return rows;
-    const std::vector<std::string> columns = Cells(run.lines[0]);
-    for (std::size_t i = 1; i < run.lines.size(); ++i) {
-        const std::vector<std::string> cells = Cells(run.lines[i]);
-        TRow row;
-        for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c) row[columns[c]] = cells[c];
-        rows.push_back(row);
-    }
-    return rows;
-}
+std::vector<TRow> Rows(const testing_support::TCliRun& run) { return testing_support::TsvRows(run); }
 
 const std::string RangesNote =
     "note: Please keep the following frequency ranges: LCP-Pierce: 4 - 16MHz FS-Pierce: 2 - 40MHz Ext. "

@@ -13,7 +13,7 @@ inline const std::map<std::string, std::string> JsonKeyOfColumn = {
     {"refdv", "refdv"},   {"postdiv", "postdiv"}, {"SYNR", "synr_register"},
     {"REFDV", "refdv_register"}, {"POSTDIV", "postdiv_register"}, {"VCO", "vco"},
     {"REFCLK", "refclk"}, {"LOCK", "lock_time"},  {"FDIV", "fdiv_register"},
-    {"warning", "warning"}};
+    {"warning", "warning"}, {"exact_ppm", "exact_ppm"}};
 
 // Whether a JSON value carries what a text or TSV cell shows: numbers as numbers,
 // "0x44" as 68, "N/A" and empty cells as null, the warning as an object with its flash clock.

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -33,6 +34,20 @@ inline std::vector<std::string> Cells(const std::string& line) {
         cells.push_back(line.substr(start, tab - start));
     cells.push_back(line.substr(start));
     return cells;
+}
+
+// The TSV rows of a run (header line first), each cell under its column name.
+inline std::vector<std::map<std::string, std::string>> TsvRows(const TCliRun& run) {
+    std::vector<std::map<std::string, std::string>> rows;
+    if (run.lines.empty()) return rows;
+    const std::vector<std::string> columns = Cells(run.lines[0]);
+    for (std::size_t i = 1; i < run.lines.size(); ++i) {
+        const std::vector<std::string> cells = Cells(run.lines[i]);
+        std::map<std::string, std::string> row;
+        for (std::size_t c = 0; c < columns.size() && c < cells.size(); ++c) row[columns[c]] = cells[c];
+        rows.push_back(row);
+    }
+    return rows;
 }
 
 // Runs a shell script (sh) in the current directory, with the directory of

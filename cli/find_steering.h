@@ -1,0 +1,38 @@
+#pragma once
+// find's constraints on the divider settings, stated the way engineers state
+// them, and its preference among rows of equal error.
+
+#include <optional>
+#include <string>
+
+#include "core/family_profile.h"
+#include "nearest_bus_search.h"
+
+namespace CLI {
+class App;
+}
+
+namespace karvon::cli {
+
+struct TSteeringOptions {
+    std::optional<std::string> MaxLockUs;  // microseconds
+    std::optional<std::string> Refdv;
+    std::optional<std::string> VcoMin;     // MHz
+    std::optional<std::string> VcoMax;     // MHz
+    bool NoFdivWarning = false;
+    std::string Prefer = "list";
+};
+
+// --max-lock-us, --refdv, --no-fdiv-warning, --vco-min, --vco-max, --prefer.
+void AddSteeringOptions(CLI::App& command, TSteeringOptions& options);
+
+// The options as a row steering for the family, each value checked against
+// the family's limits (TCliError, exit code 2, naming the range). alsoAdmits,
+// when set, must admit a setting as well (find's exact tolerance).
+TRowSteering SteeringOf(const TSteeringOptions& options, TMcuFamily family,
+                        std::function<bool(std::size_t, float, const TPllCandidate&)> alsoAdmits = {});
+
+// The constraints given, as typed ("--refdv 1 --vco-min 80"); empty without any.
+std::string ConstraintsText(const TSteeringOptions& options);
+
+}  // namespace karvon::cli
