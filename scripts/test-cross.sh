@@ -61,9 +61,12 @@ ctest --test-dir build-aarch64 -j2 --output-on-failure \
 
 echo "== Windows"
 cmake -S . -B build-mingw $CONFIGURE -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake >/dev/null
-cmake --build build-mingw --target karvon-calc-cli table_sweep $CORE_TESTS
+# The fast-against-plain tests are left out: their sort is the SSE2 one of the
+# native build, and the sweep below compares every item with the x87 build.
+WINDOWS_TESTS="core_tests soft_extended_tests"
+cmake --build build-mingw --target karvon-calc-cli table_sweep $WINDOWS_TESTS
 # Wine starts slowly: each test program runs once, with all its tests.
-for test in $CORE_TESTS; do
+for test in $WINDOWS_TESTS; do
     run build-mingw "tests/core/$test" || fail "$test under wine"
 done
 

@@ -22,7 +22,7 @@ mkdir -p "$OUT"
 # The native x87 build is the reference; CI's test step has configured and built it.
 [ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --target table_sweep karvon-calc-cli
-cmake -S . -B build-soft -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVON_EXTENDED=soft -DKARVON_BUILD_UI=OFF
+cmake -S . -B build-soft -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARVON_EXTENDED=soft -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_BENCH=OFF
 cmake --build build-soft
 # The tests that compare the software type with the x87 unit do not depend on the build's choice; the native run has them.
 ctest --test-dir build-soft --output-on-failure -j2 -E 'SoftExtended|WideArithmetic|PlantedFault|soft_extended'
