@@ -141,11 +141,11 @@ void LoadUserOscillators(TUserOscStore& store, const std::filesystem::path& file
 
 TUserOscFileRecords ScanUserOscFile(const std::filesystem::path& file) {
     TUserOscFileRecords found;
-    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = OpenForReading(file);
     if (fd < 0) return found;
-    struct stat status {};
-    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-        ::close(fd);
+    TFileSize size = 0;
+    if (SizeOf(fd, size) != 0 || size < 0) {
+        CloseFile(fd);
         return found;
     }
     std::array<unsigned char, 1024 * RecordSize> bytes{};
@@ -157,7 +157,7 @@ TUserOscFileRecords ScanUserOscFile(const std::filesystem::path& file) {
         }
         if (records * RecordSize < bytes.size()) break;
     }
-    ::close(fd);
+    CloseFile(fd);
     if (found.EndingCount == 0) found.ListEnd = found.Count;
     return found;
 }
