@@ -53,9 +53,9 @@ void FindCommand(benchmark::State& run, const char* count, const char* format) {
     }
 }
 
-BENCHMARK_CAPTURE(FindCommand, Count10Tsv, "10", "tsv")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(FindCommand, Count1000000Tsv, "1000000", "tsv")->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(FindCommand, CountAllTsv, "all", "tsv")->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(FindCommand, Count10Tsv, "10", "tsv")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(FindCommand, Count1000000Tsv, "1000000", "tsv")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK_CAPTURE(FindCommand, CountAllTsv, "all", "tsv")->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace karvon

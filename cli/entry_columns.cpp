@@ -20,7 +20,7 @@ TCell WarningCell(const TRegisterSettings& settings) {
     if (settings.FdivWarning.empty()) return {"", nullptr};
     return {settings.FlashClockText,
             TJson{{"label", FoldedLines(settings.FdivWarning)},
-                  {"flash_clock_mhz", DecimalCell(settings.FlashClockText).Json}}};
+                  {"flash_clock_mhz", DecimalCell(settings.FlashClockText).JsonValue()}}};
 }
 
 }  // namespace

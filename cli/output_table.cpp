@@ -54,7 +54,7 @@ void WriteText(std::ostream& out, const TTableSource& table) {
 
 TJson JsonObject(const std::vector<std::string>& keys, const std::vector<TCell>& cells) {
     TJson object = TJson::object();
-    for (std::size_t c = 0; c < cells.size(); ++c) object[keys[c]] = cells[c].Json;
+    for (std::size_t c = 0; c < cells.size(); ++c) object[keys[c]] = cells[c].JsonValue();
     return object;
 }
 
@@ -83,15 +83,17 @@ void WriteJson(std::ostream& out, const TTableSource& table) {
 
 TCell TextCell(std::string text) {
     TJson json = text;
-    return {std::move(text), std::move(json)};
+    return {std::move(text), std::move(json), false};
 }
 
-TCell IntegerCell(std::int64_t value) { return {std::to_string(value), value}; }
+TCell IntegerCell(std::int64_t value) { return {std::to_string(value), value, false}; }
 
-TCell DecimalCell(std::string text) {
-    TJson json = TJson::parse(text, nullptr, false);
-    if (!json.is_number()) json = nullptr;
-    return {std::move(text), std::move(json)};
+TCell DecimalCell(std::string text) { return {std::move(text), nullptr, true}; }
+
+TJson TCell::JsonValue() const {
+    if (!JsonFromText) return Json;
+    TJson json = TJson::parse(Text, nullptr, false);
+    return json.is_number() ? json : TJson(nullptr);
 }
 
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, std::vector<std::string> extraFormats) {

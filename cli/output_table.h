@@ -28,7 +28,10 @@ using TJson = nlohmann::ordered_json;
 // and register bytes as numbers, what does not apply as null.
 struct TCell {
     std::string Text;
-    TJson Json;
+    TJson Json;                 // unless JsonFromText
+    bool JsonFromText = false;  // a decimal, read from Text only when JSON is written: TSV rows never need it
+
+    TJson JsonValue() const;
 };
 
 TCell TextCell(std::string text);            // a string in JSON too

@@ -56,12 +56,6 @@ std::string HertzText(std::uint64_t numerator, std::uint64_t denominator) {
     return std::to_string((2 * numerator + denominator) / (2 * denominator)) + "UL";
 }
 
-// The bus divisor of a POSTDIV value, as the search divides the VCO.
-std::uint64_t BusDivisor(TMcuFamily family, std::uint8_t postdiv) {
-    if (family == mfDorna) return 2u * (postdiv + 1u);
-    return postdiv == 0 ? 2u : 4u * postdiv;
-}
-
 std::string Fragment(TMcuFamily family, std::string_view oscText, std::string_view busText,
                      const TRegisterSettings& settings, const TFragmentClocks* clocks) {
     const std::string_view prefix = clocks ? clocks->Prefix : std::string_view();
@@ -89,7 +83,7 @@ std::string Fragment(TMcuFamily family, std::string_view oscText, std::string_vi
         const std::uint64_t osc = ItemHertz(oscText);
         const std::uint64_t vco = 2 * osc * (entry.Synr + 1u);
         AppendDefine(out, prefix, "OSC_CLOCK_HZ", HertzText(osc, 1));
-        AppendDefine(out, prefix, "BUS_CLOCK_HZ", HertzText(vco, (entry.Refdv + 1u) * BusDivisor(family, entry.Postdiv)));
+        AppendDefine(out, prefix, "BUS_CLOCK_HZ", HertzText(vco, (entry.Refdv + 1u) * static_cast<std::uint64_t>(BusDivisor(family, entry.Postdiv))));
         AppendDefine(out, prefix, "VCO_CLOCK_HZ", HertzText(vco, entry.Refdv + 1u));
     }
     return out;

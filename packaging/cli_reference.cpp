@@ -53,7 +53,11 @@ std::vector<TOptionFacts> OptionsOf(const CLI::App& app) {
         for (const std::string& name : option->get_lnames()) facts.Names.push_back("--" + name);
         if (option->get_positional()) facts.Names.push_back(option->get_name(true, false));
         facts.Description = option->get_description();
-        if (option->get_expected_min() > 0 || option->get_positional()) SplitTypeName(option->get_type_name(), facts);
+        if (option->get_expected_min() > 0 || option->get_positional()) {
+            SplitTypeName(option->get_type_name(), facts);
+            // The value's name as --help shows it ("MHZ", "US"), where the definition gives one.
+            if (!option->get_option_text().empty() && facts.Choices.empty()) facts.ValueName = option->get_option_text();
+        }
         facts.Default = option->get_default_str();
         facts.Required = option->get_required();
         for (const CLI::Option* other : option->get_excludes()) facts.Excludes.push_back(other->get_name());

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 BUILD_DIR=build-plain
 CORE_TESTS="core_tests"
 CLI_TESTS="cli_buses_tests cli_oscillators_tests cli_table_tests cli_settings_tests cli_find_tests
-           cli_settings_format_tests cli_command_line_tests"
+           cli_find_steering_tests cli_settings_format_tests cli_command_line_tests"
 
 cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DKARVON_PLAIN_PATH=ON -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_BENCH=OFF

@@ -227,7 +227,26 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"ZeroCount", "find --family karvon --target 24 --count 0", ""},
         RefusalCase{"OscWithCatalogue", "find --family karvon --target 24 --osc 16 --catalogue", ""},
         RefusalCase{"MissingTarget", "find --family karvon", ""},
-        RefusalCase{"UnknownFormat", "find --family karvon --target 24 --format xml", ""}),
+        RefusalCase{"UnknownFormat", "find --family karvon --target 24 --format xml", ""},
+        // The steering options: a value outside the family's range names the range.
+        RefusalCase{"VcoMinBelowTheFamily", "find --family karvon --target 24 --vco-min 20",
+                    "error: --vco-min: 20 MHz is outside the Karvon VCO range, 32 to 120 MHz"},
+        RefusalCase{"VcoMaxAboveTheFamily", "find --family dorna --target 24 --vco-max 70",
+                    "error: --vco-max: 70 MHz is outside the Dorna VCO range, 32 to 64 MHz"},
+        RefusalCase{"VcoMinAboveVcoMax", "find --family karvon --target 24 --vco-min 100 --vco-max 80",
+                    "error: --vco-min 100 MHz is above --vco-max 80 MHz"},
+        RefusalCase{"VcoUnreadable", "find --family karvon --target 24 --vco-max fast",
+                    "error: --vco-max: 'fast' is not a number"},
+        RefusalCase{"RefdvAboveTheFamily", "find --family dorna --target 24 --refdv 16",
+                    "error: --refdv: 16 is outside the Dorna REFDV range, 0 to 15"},
+        RefusalCase{"RefdvNegative", "find --family karvon --target 24 --refdv -1",
+                    "error: --refdv: -1 is outside the Karvon REFDV range, 0 to 63"},
+        RefusalCase{"RefdvNotWhole", "find --family karvon --target 24 --refdv 1.5",
+                    "error: --refdv: '1.5' is not a whole number"},
+        RefusalCase{"LockBelowTheShortest", "find --family karvon --target 24 --max-lock-us 156.39",
+                    "error: --max-lock-us: 156.39 us is below the shortest Karvon lock time, 156.40 us (reference "
+                    "clock 40 MHz)"},
+        RefusalCase{"UnknownPreference", "find --family karvon --target 24 --prefer fast", ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 // "all", or a count beyond the entries, lists every entry of every oscillator once.

@@ -182,50 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "digits, 1e-16 to 1e16)"}}),
     [](const testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
 
-struct RangeCase {
-    const char* name;
-    const char* arguments;
-    const char* error;  // empty: any one line
-};
-
-void PrintTo(const RangeCase& c, std::ostream* out) { *out << c.name; }
-
-class FindSteeringRefusalTest : public FindSteering, public testing::WithParamInterface<RangeCase> {};
-
-TEST_P(FindSteeringRefusalTest, ExitsWithTwoNamingTheRange) {
-    const RangeCase& c = GetParam();
-    const auto run = RunCli(c.arguments);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.lines.empty());
-    ASSERT_EQ(run.errorLines.size(), 1u);
-    if (*c.error) {
-        EXPECT_EQ(run.errorLines[0], c.error);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FindSteeringRefusalTest,
-    testing::Values(
-        RangeCase{"VcoMinBelowTheFamily", "find --family karvon --target 24 --vco-min 20",
-                  "error: --vco-min: 20 MHz is outside the Karvon VCO range, 32 to 120 MHz"},
-        RangeCase{"VcoMaxAboveTheFamily", "find --family dorna --target 24 --vco-max 70",
-                  "error: --vco-max: 70 MHz is outside the Dorna VCO range, 32 to 64 MHz"},
-        RangeCase{"VcoMinAboveVcoMax", "find --family karvon --target 24 --vco-min 100 --vco-max 80",
-                  "error: --vco-min 100 MHz is above --vco-max 80 MHz"},
-        RangeCase{"VcoUnreadable", "find --family karvon --target 24 --vco-max fast",
-                  "error: --vco-max: 'fast' is not a number"},
-        RangeCase{"RefdvAboveTheFamily", "find --family dorna --target 24 --refdv 16",
-                  "error: --refdv: 16 is outside the Dorna REFDV range, 0 to 15"},
-        RangeCase{"RefdvNegative", "find --family karvon --target 24 --refdv -1",
-                  "error: --refdv: -1 is outside the Karvon REFDV range, 0 to 63"},
-        RangeCase{"RefdvNotWhole", "find --family karvon --target 24 --refdv 1.5",
-                  "error: --refdv: '1.5' is not a whole number"},
-        RangeCase{"LockBelowTheShortest", "find --family karvon --target 24 --max-lock-us 156.39",
-                  "error: --max-lock-us: 156.39 us is below the shortest Karvon lock time, 156.40 us (reference "
-                  "clock 40 MHz)"},
-        RangeCase{"UnknownPreference", "find --family karvon --target 24 --prefer fast", ""}),
-    [](const testing::TestParamInfo<RangeCase>& info) { return std::string(info.param.name); });
-
 // The steered sweep against a plain one: every setting the search keeps,
 // grouped by bus frequency, the admitted one with the smallest key (the first
 // such in the table's order) per frequency, all of them ranked and cut.
