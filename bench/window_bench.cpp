@@ -46,10 +46,16 @@ void UserPicks(QComboBox* list, const QString& item) {
     emit list->activated(index);
 }
 
-void WindowPickToFilledList(benchmark::State& run, const char* item) {
+// The window answers only a pick that changes the oscillator, so each measured
+// pick of item follows an unmeasured pick of before.
+void WindowPickToFilledList(benchmark::State& run, const char* before, const char* item) {
     TShownWindow window;
     QApplication::processEvents();
     for (auto _ : run) {
+        run.PauseTiming();
+        UserPicks(window.Form.CBoxCrystals, QString::fromLatin1(before));
+        QApplication::processEvents();
+        run.ResumeTiming();
         UserPicks(window.Form.CBoxCrystals, QString::fromLatin1(item));
         QApplication::processEvents();  // the repaint the pick asks for
     }
@@ -86,10 +92,10 @@ std::vector<std::string> PlainChoice(TCalculatorState& state, const std::string&
     return reference::BusListTexts(state);
 }
 
-BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_50, "50.0000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_50, "49.0000", "50.0000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPickOneItemAtATime, FastCore_Karvon_50, FastChoice, "50.0000")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(WindowPickOneItemAtATime, Plain_Karvon_50, PlainChoice, "50.0000")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_16, "16.0000")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(WindowPickToFilledList, Karvon_16, "15.0000", "16.0000")->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace karvon
