@@ -4,12 +4,8 @@
 // the limits from the input; bytes 1-4 the oscillator value, little-endian;
 // with bit 1, then eight limits of four bytes each (OscMin to RefMax) and
 // RefDvMax (at most 15, so that the plain tie-break passes stay quick).
-#include <sched.h>
-
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -19,23 +15,16 @@
 #include "core/calculator_state.h"
 #include "core/oscillator_choice.h"
 #include "reference/plain_choice.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace karvon;
+using fuzzing::FloatAt;
+using fuzzing::Require;
 
 constexpr std::size_t HeaderSize = 5;
 constexpr std::size_t LimitsSize = 8 * 4 + 1;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-float FloatAt(const std::uint8_t* bytes) {
-    const std::uint32_t bits = std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 |
-                               std::uint32_t{bytes[2]} << 16 | std::uint32_t{bytes[3]} << 24;
-    return std::bit_cast<float>(bits);
-}
 
 TFamilyProfile ProfileFrom(const std::uint8_t* data, std::size_t size) {
     const auto family = (data[0] & 1) != 0 ? mfDorna : mfKarvon;
@@ -56,19 +45,8 @@ bool SameTable(const TSlotTable& a, const TSlotTable& b) {
 
 }  // namespace
 
-// As in the list-and-table target: one core, so no helper thread under the
-// fuzzer's shared tracing; the shared paths have tests of their own.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed)) continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        sched_setaffinity(0, sizeof one, &one);
-        break;
-    }
+    fuzzing::HoldToOneCore();
     return 0;
 }
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
@@ -12,10 +11,12 @@
 #include "core/extended.h"
 #include "core/number_text.h"
 #include "fuzz/number_grammar.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace karvon;
+using fuzzing::Require;
 using namespace karvon::fuzzing;
 
 // Beyond these the accumulation or the scaling may leave the extended range,
@@ -24,10 +25,6 @@ constexpr std::size_t OverflowDigits = 4900;
 constexpr std::int64_t OverflowOrder = 4900;
 // The digit-by-digit accumulation rounds once per digit.
 const X87Extended RelativeTolerance = 1e-14;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 bool MayOverflow(const TNumberParts& parts) {
     if (SignificantDigitCount(parts) == 0) return false;

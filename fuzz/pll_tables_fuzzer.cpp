@@ -2,13 +2,9 @@
 // Byte 0: bit 0 the family (Dorna when set), bit 1 the whole-MHz filter, bit 2
 // choose a list item instead of the raw value; bytes 1-4 the oscillator value,
 // little-endian; byte 5 the list item; the rest fills the user table.
-#include <sched.h>
-
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -19,27 +15,21 @@
 #include "core/extended.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace karvon;
+using fuzzing::FloatAt;
+using fuzzing::Require;
 
 constexpr std::size_t HeaderSize = 6;
 constexpr std::size_t ListCapacity = 1 + StandardCrystalSlots + UserOscCapacity;
 
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-std::uint32_t LittleEndianBits(const std::uint8_t* bytes) {
-    return std::uint32_t{bytes[0]} | std::uint32_t{bytes[1]} << 8 | std::uint32_t{bytes[2]} << 16 |
-           std::uint32_t{bytes[3]} << 24;
-}
-
 TUserOscStore UserTable(const std::uint8_t* data, std::size_t size) {
     TUserOscStore store;
     for (std::size_t slot = 0; slot < UserOscCapacity && (slot + 1) * 4 <= size; ++slot) {
-        store.UserOscTable[slot] = std::bit_cast<float>(LittleEndianBits(data + slot * 4));
+        store.UserOscTable[slot] = FloatAt(data + slot * 4);
         store.LoadedCount = static_cast<int>(slot + 1);
     }
     return store;
@@ -73,21 +63,8 @@ void CheckBusTable(const TCalculatorState& state) {
 
 }  // namespace
 
-// The fuzzer's comparison tracing writes tables that all threads share, so a
-// helper thread sharing a choice made every run about five times slower. Held
-// to one core, the process gets no helper; the shared paths have their own
-// tests, also under ThreadSanitizer.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    cpu_set_t allowed;
-    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-        if (!CPU_ISSET(cpu, &allowed)) continue;
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        CPU_SET(cpu, &one);
-        sched_setaffinity(0, sizeof one, &one);
-        break;
-    }
+    fuzzing::HoldToOneCore();
     return 0;
 }
 
@@ -97,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     InstallProfile(state, ProfileOf((data[0] & 1) != 0 ? mfDorna : mfKarvon));
     state.IntegerOscOnly = (data[0] & 2) != 0 ? 1 : 0;
-    const float fosc = std::bit_cast<float>(LittleEndianBits(data + 1));
+    const float fosc = FloatAt(data + 1);
     const TUserOscStore user = UserTable(data + HeaderSize, size - HeaderSize);
 
     const std::vector<std::string> items = FillCrystalList(state, user, '.');

@@ -7,23 +7,20 @@
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
 
 #include "catalogue/user_osc_store.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
 using namespace karvon;
+using fuzzing::Require;
 namespace fs = std::filesystem;
 
 constexpr std::size_t RecordSize = 4;
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
 
 // An anonymous in-memory file, opened by the load through its /proc name:
 // nothing is left behind however the fuzzer ends.
