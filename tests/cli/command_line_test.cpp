@@ -114,6 +114,33 @@ TEST_F(CommandLine, AnOutputFileThatCannotBeMadeIsNamed) {
               std::vector<std::string>{"error: cannot write missing/buses.txt: No such file or directory"});
 }
 
+// A write that fails after the file is made (a file-size limit, with SIGXFSZ
+// ignored so that the write returns EFBIG) leaves the earlier file in place.
+TEST_F(CommandLine, AWriteThatFailsAfterTheFileIsMadeLeavesTheFileAsItWas) {
+    std::ofstream(dir_.Path / "out.txt") << "earlier\n";
+    const auto run = RunShell("ulimit -f 1; trap '' XFSZ; karvon-calc-cli table --family karvon --osc 16 -o out.txt");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.errorLines, std::vector<std::string>{"error: cannot write out.txt: File too large"});
+    EXPECT_EQ(FileText(dir_.Path / "out.txt"), "earlier\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"out.txt"});
+}
+
+// A new output file gets the mode the umask gives any new file, not the
+// temporary file's private one.
+TEST_F(CommandLine, ANewOutputFileTakesTheModeOfTheUmask) {
+    const struct {
+        const char* umask;
+        std::filesystem::perms mode;
+    } cases[] = {{"022", std::filesystem::perms(0644)}, {"002", std::filesystem::perms(0664)},
+                 {"077", std::filesystem::perms(0600)}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir_.Path / "out.txt");
+        const auto run = RunShell(std::string("umask ") + c.umask + "; karvon-calc-cli buses --family karvon --osc 16 -o out.txt");
+        ASSERT_EQ(run.exitCode, 0) << c.umask;
+        EXPECT_EQ(std::filesystem::status(dir_.Path / "out.txt").permissions(), c.mode) << c.umask;
+    }
+}
+
 struct RefusalCase {
     const char* name;
     const char* arguments;
