@@ -70,8 +70,24 @@ restore() {
         planted=""
     fi
 }
+# The build or test run in progress: the traps stop it before restoring.
+child=""
+# Runs a command in the background and waits for it, so that a signal runs
+# the traps at once rather than after the command has ended on its own.
+run() {
+    local status=0
+    "$@" &
+    child=$!
+    wait "$child" || status=$?
+    child=""
+    return $status
+}
 finish() {
     local status=$?
+    if [[ -n "$child" ]]; then
+        kill "$child" 2>/dev/null || true
+        wait "$child" 2>/dev/null || true
+    fi
     restore
     [[ -z "$planted" ]] && rm -rf "$WORK"
     exit $status
@@ -97,7 +113,7 @@ mapfile -t targets < <(printf '%s\n' "${targets[@]}" | sort -u)
 
 # Runs test i's filter; its exit code (124 when cut short).
 run_tests() {
-    timeout "$TIMEOUT" "$BUILD_DIR/$(binary "$1")" --gtest_filter="$(filter "$1")" --gtest_brief=1
+    run timeout "$TIMEOUT" "$BUILD_DIR/$(binary "$1")" --gtest_filter="$(filter "$1")" --gtest_brief=1
 }
 
 ./scripts/install-deps.sh
@@ -107,7 +123,7 @@ LOGS="$BUILD_DIR/mutants"
 rm -rf "$LOGS"
 mkdir -p "$LOGS"
 echo "mutants: building ${targets[*]}"
-if ! nice cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "${targets[@]}" >"$LOGS/build.log" 2>&1; then
+if ! run nice ninja -C "$BUILD_DIR" -j "$JOBS" "${targets[@]}" >"$LOGS/build.log" 2>&1; then
     tail -n 30 "$LOGS/build.log" >&2
     echo "mutants: the unchanged sources do not build (see $LOGS/build.log)" >&2
     exit 1
@@ -115,9 +131,15 @@ fi
 
 # Without any fault each named test must pass, or a failure would prove nothing.
 for ((i = 0; i < count; i++)); do
-    if ! run_tests $i >"$LOGS/unchanged-$((i + 1)).log" 2>&1; then
+    log="$LOGS/unchanged-$((i + 1)).log"
+    if ! run_tests $i >"$log" 2>&1; then
         echo "mutants: fault $((i + 1))'s tests fail without it: $(binary $i) --gtest_filter=$(filter $i)" \
-            "(see $LOGS/unchanged-$((i + 1)).log)" >&2
+            "(see $log)" >&2
+        exit 1
+    fi
+    # A filter that names no test passes, and would let every fault survive.
+    if ! grep -q '^\[  PASSED  \] [1-9]' "$log"; then
+        echo "mutants: fault $((i + 1))'s filter runs no test: $(binary $i) --gtest_filter=$(filter $i)" >&2
         exit 1
     fi
 done
@@ -139,7 +161,7 @@ for ((i = 0; i < count; i++)); do
     planted="$file"
     plant "$file" "${befores[i]}" "${afters[i]}"
     target="$(basename "$(binary $i)")"
-    if ! nice cmake --build "$BUILD_DIR" --parallel "$JOBS" --target "$target" >"$log" 2>&1; then
+    if ! run nice ninja -C "$BUILD_DIR" -j "$JOBS" "$target" >"$log" 2>&1; then
         echo "NO BUILD     $label"
         missed+=("did not build: $label (see $log)")
     else
@@ -147,7 +169,7 @@ for ((i = 0; i < count; i++)); do
         run_tests $i >>"$log" 2>&1 || status=$?
         if [[ $status -eq 0 ]]; then
             echo "SURVIVED     $label"
-            missed+=("survived: $label; $(binary $i) --gtest_filter=$(filter $i) passed")
+            missed+=("survived: $label (passed: $(binary $i) --gtest_filter=$(filter $i))")
         elif [[ $status -eq 124 ]]; then
             echo "CAUGHT       $label (the tests ran out of time)"
             caught=$((caught + 1))
