@@ -18,6 +18,8 @@ cmake --build "$OBJ" --target karvon_web
 rm -rf "$OUT"
 mkdir -p "$OUT"
 cp "$OBJ/web/karvon-core.mjs" "$OBJ/web/karvon-core.wasm" web/*.html web/*.css web/*.js "$OUT/"
+# The single-file page, for a copy opened from disk.
+python3 scripts/bundle_page.py "$OUT" "$OUT/karvon-calc.html"
 
 echo "The page is in $OUT/. Serve it with:"
 echo "  python3 -m http.server -d $OUT"
