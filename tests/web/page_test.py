@@ -176,6 +176,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.results(), KARVON_16_40)
         self.assertFalse(self.fdiv_is_red())
         self.assertEqual(self.notices(), [])
+        self.assertFalse(self.el('FromDisk').is_displayed())  # served, not opened from disk
         self.assertEqual(self.driver.execute_script('return location.hash'),
                          '#family=karvon&osc=16.0000&bus=40.00000')
 
