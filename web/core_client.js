@@ -6,6 +6,7 @@ export class CoreClient {
     this.nextId = 1;
     this.worker.onmessage = ({ data: { id, result, error, progress } }) => {
       const call = this.pending.get(id);
+      if (!call) return;  // sent just before the worker was stopped
       if (progress !== undefined) {
         call.onProgress?.(progress);
         return;
@@ -27,6 +28,10 @@ export class CoreClient {
       this.pending.set(id, { resolve, reject, onProgress });
       this.worker.postMessage({ id, op, args });
     });
+  }
+
+  get busy() {
+    return this.pending.size > 0;
   }
 
   // Stops the worker at once; calls still waiting end with a CancelledError.

@@ -435,11 +435,10 @@ async function find(event) {
   const started = performance.now();
   showFindProgress({ done: 0, total: items.length });
   $('FindStatus').hidden = false;
-  finder.busy = true;
   try {
     const found = await finder.call('find', {
       family: page.family, target, items, count: Number($('FindCount').value) || 10,
-    }, (progress) => serial === page.findSerial && showFindProgress(progress));
+    }, showFindProgress);
     if (found.error) {
       notices.find.show(found.error, 'error');
       return;
@@ -451,7 +450,6 @@ async function find(event) {
   } catch (error) {
     if (error.name !== 'CancelledError') throw error;
   } finally {
-    finder.busy = false;
     if (serial === page.findSerial) $('FindStatus').hidden = true;
   }
 }
