@@ -151,7 +151,7 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 10).until(lambda d: self.el('SynEdit').get_attribute('value') != '')
 
     def error_notices(self):
-        return self.driver.find_elements(By.CSS_SELECTOR, '.notice.error')
+        return self.driver.find_elements(By.CSS_SELECTOR, '.notice.error:not([hidden])')
 
     def fdiv_is_red(self):
         return self.driver.execute_script(
