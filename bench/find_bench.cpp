@@ -32,15 +32,20 @@ void FindOverList(benchmark::State& run, TSweep sweep, TMcuFamily family, bool c
     run.counters["oscillators"] = static_cast<double>(items.size());
 }
 
-#define KARVON_FIND_BENCH(list, family, catalogue)                                                                  \
-    BENCHMARK_CAPTURE(FindOverList, list##Count10Fast, cli::FindNearestBuses, family, catalogue, 10)                \
-        ->Unit(benchmark::kMillisecond);                                                                            \
-    BENCHMARK_CAPTURE(FindOverList, list##Count10Plain, cli::FindNearestBusesPlain, family, catalogue, 10)          \
-        ->Unit(benchmark::kMillisecond);                                                                            \
-    BENCHMARK_CAPTURE(FindOverList, list##Count1000Fast, cli::FindNearestBuses, family, catalogue, 1000)            \
-        ->Unit(benchmark::kMillisecond);                                                                            \
-    BENCHMARK_CAPTURE(FindOverList, list##Count1000Plain, cli::FindNearestBusesPlain, family, catalogue, 1000)      \
-        ->Unit(benchmark::kMillisecond)
+// Processor time of the whole process: the plain sweep's choices share their sort with the helper thread.
+#define KARVON_FIND_BENCH(list, family, catalogue)                                                          \
+    BENCHMARK_CAPTURE(FindOverList, list##Count10Fast, cli::FindNearestBuses, family, catalogue, 10)        \
+        ->Unit(benchmark::kMillisecond)                                                                     \
+        ->MeasureProcessCPUTime();                                                                          \
+    BENCHMARK_CAPTURE(FindOverList, list##Count10Plain, cli::FindNearestBusesPlain, family, catalogue, 10)  \
+        ->Unit(benchmark::kMillisecond)                                                                     \
+        ->MeasureProcessCPUTime();                                                                          \
+    BENCHMARK_CAPTURE(FindOverList, list##Count1000Fast, cli::FindNearestBuses, family, catalogue, 1000)    \
+        ->Unit(benchmark::kMillisecond)                                                                     \
+        ->MeasureProcessCPUTime();                                                                          \
+    BENCHMARK_CAPTURE(FindOverList, list##Count1000Plain, cli::FindNearestBusesPlain, family, catalogue, 1000) \
+        ->Unit(benchmark::kMillisecond)                                                                     \
+        ->MeasureProcessCPUTime()
 
 KARVON_FIND_BENCH(KarvonCatalogue, mfKarvon, true);
 KARVON_FIND_BENCH(KarvonWholeMegahertz, mfKarvon, false);

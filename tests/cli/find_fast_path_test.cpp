@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@
 #include "reference/oscillator_lists.h"
 
 namespace karvon {
+
+namespace reference {
+void PrintTo(const TOscillatorList& list, std::ostream* out) { *out << list.Name; }
+}  // namespace reference
+
 namespace {
 
 using cli::TNearBusSearch;
