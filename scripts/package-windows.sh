@@ -4,6 +4,8 @@
 #   karvon-calc-<version>-win64.zip  the window, the command line, README, LICENSE;
 #   karvon-calc-<version>-win64.msi  the same installed per machine (wixl).
 # Usage: scripts/package-windows.sh [BUILD-DIR]   (default build-mingw)
+# KARVON_MSI_VERSION, when set, is the version the .msi installs as (the
+# Windows checks build an older one to upgrade from).
 # Writes into BUILD-DIR/windows-packages and prints the two files' paths.
 set -eu
 cd "$(dirname "$0")/.."
@@ -29,7 +31,10 @@ release=$(sed -n 's/^set(KARVON_RELEASE_DATE \(.*\))$/\1/p' CMakeLists.txt)
 touch -d "$release 12:00 UTC" "$stage" "$stage"/*
 (cd "$out" && zip -q -X -r "$name.zip" "$name")
 
-wixl --arch x64 -D Version="$version" -D Title="$title" -D SourceDir="$stage" \
-    -D IconFile="$build/win/art/karvon-calc.ico" -o "$out/$name.msi" win/installer/karvon-calc.wxs
+# wixl takes the files by paths relative to the .wxs file.
+mkdir "$out/msi"
+cp "$stage"/* "$build/win/art/karvon-calc.ico" win/installer/karvon-calc.wxs "$out/msi/"
+(cd "$out/msi" && wixl --arch x64 -D Version="${KARVON_MSI_VERSION:-$version}" -D Title="$title" -D SourceDir=. \
+    -D IconFile=karvon-calc.ico -o "../$name.msi" karvon-calc.wxs)
 echo "$out/$name.zip"
 echo "$out/$name.msi"
