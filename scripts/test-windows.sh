@@ -69,11 +69,11 @@ cp /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 dpi 96
 
 echo "== the window's tests under wine"
-(cd "$OUT" && KARVON_SCREENSHOT="$OUT/windows.bmp" $WINE "$ROOT/build-mingw/tests/win/win_window_tests.exe") ||
+(cd "$OUT" && KARVON_SCREENSHOT="$OUT/windows.bmp" timeout 600 $WINE "$ROOT/build-mingw/tests/win/win_window_tests.exe") ||
     fail "the window's tests at 96 dpi"
 # At twice the density: the layout again, and the screenshot.
 dpi 192
-(cd "$OUT" && KARVON_SCREENSHOT="$OUT/windows-scale2.bmp" $WINE "$ROOT/build-mingw/tests/win/win_window_tests.exe" \
+(cd "$OUT" && KARVON_SCREENSHOT="$OUT/windows-scale2.bmp" timeout 300 $WINE "$ROOT/build-mingw/tests/win/win_window_tests.exe" \
     --gtest_filter='WindowTest.StartsAsDesigned:WindowTest.ControlsStandAtTheirDesignedPlaces:*Screenshot*') ||
     fail "the window's tests at 192 dpi"
 dpi 96
@@ -86,7 +86,10 @@ echo "== the zip from another folder"
 mkdir -p "$OUT/unzipped" "$OUT/elsewhere"
 unzip -q "$zip" -d "$OUT/unzipped"
 unzipped="$OUT/unzipped/karvon-calc-$version-win64"
-(cd "$OUT/elsewhere" && $WINE "$unzipped/karvon-calc.exe" --version) >"$OUT/zip-version"
+# Into a file, and into a character device as a console-less start gives it: never a box that waits.
+(cd "$OUT/elsewhere" && timeout 60 $WINE "$unzipped/karvon-calc.exe" --version) >"$OUT/zip-version" ||
+    fail "the zip's window --version"
+(cd "$OUT/elsewhere" && timeout 60 $WINE "$unzipped/karvon-calc.exe" --help) >/dev/null || fail "--help into a device"
 grep -qx "karvon-calc $version" "$OUT/zip-version" || fail "the zip's window says '$(cat "$OUT/zip-version")'"
 (cd "$OUT/elsewhere" && $WINE "$unzipped/karvon-calc-cli.exe" buses --family karvon --osc 16) >"$OUT/zip-buses" ||
     fail "the zip's command line"
@@ -109,7 +112,8 @@ $WINE msiexec /i "$msi" /qn || fail "msiexec /i"
 [ "$(entries)" = 1 ] || fail "$(entries) uninstall entries after the upgrade"
 $WINE reg query "$uninstall" /s | tr -d '\r' | grep -q "DisplayVersion *REG_SZ *$version$" ||
     fail "the uninstall entry is not of version $version"
-(cd "$OUT/elsewhere" && $WINE 'C:\Program Files\Karvon Calc\karvon-calc.exe' --version) >"$OUT/installed-version"
+(cd "$OUT/elsewhere" && timeout 60 $WINE 'C:\Program Files\Karvon Calc\karvon-calc.exe' --version) \
+    >"$OUT/installed-version" || fail "the installed window's --version"
 grep -qx "karvon-calc $version" "$OUT/installed-version" ||
     fail "the installed window says '$(cat "$OUT/installed-version")'"
 $WINE msiexec /x "$msi" /qn || fail "msiexec /x"

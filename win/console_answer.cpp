@@ -27,15 +27,22 @@ constexpr std::string_view HelpText =
     "\n"
     "karvon-calc-cli gives the same results on the command line.\n";
 
-// A redirected output takes the bytes; a console from which the program was
-// started shows the text; with neither, a message box does.
+// A console shows the text, a redirected output (a file, a pipe, NUL) takes
+// the bytes; a program started without either attaches to the console it was
+// started from, and with none at all a message box shows the text.
 void Tell(std::string_view text, bool error) {
     HANDLE output = GetStdHandle(error ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
-    DWORD written = 0;
-    if (output && output != INVALID_HANDLE_VALUE && GetFileType(output) != FILE_TYPE_CHAR &&
-        GetFileType(output) != FILE_TYPE_UNKNOWN) {
-        WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
-        return;
+    DWORD written = 0, mode = 0;
+    if (output && output != INVALID_HANDLE_VALUE) {
+        if (GetConsoleMode(output, &mode)) {
+            const std::wstring wide = Wide(text);
+            WriteConsoleW(output, wide.c_str(), static_cast<DWORD>(wide.size()), &written, nullptr);
+            return;
+        }
+        if (GetFileType(output) != FILE_TYPE_UNKNOWN) {
+            WriteFile(output, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            return;
+        }
     }
     if (AttachConsole(ATTACH_PARENT_PROCESS)) {
         HANDLE console = CreateFileW(L"CONOUT$", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
