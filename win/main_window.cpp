@@ -110,6 +110,9 @@ TMainWindow::~TMainWindow() {
     if (m_shortcuts)
         DestroyAcceleratorTable(m_shortcuts);
     if (m_window) {
+        // The About button's glyph is this window's to release.
+        if (auto* glyph = reinterpret_cast<HICON>(SendMessageW(Control(AboutButtonId), BM_GETIMAGE, IMAGE_ICON, 0)))
+            DestroyIcon(glyph);
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
     }
@@ -193,13 +196,12 @@ void TMainWindow::CreateControls() {
     ShowWindow(Control(ImageDornaId), SW_HIDE);
 
     AddControl(WC_STATICW, l::Label17, Label17Id, SS_LEFT | SS_NOPREFIX);
-    HWND about = AddControl(WC_BUTTONW, l::AboutButton, AboutButtonId, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
-                            WithMnemonic(l::AboutButton.Caption, L'A'));
+    AddControl(WC_BUTTONW, l::AboutButton, AboutButtonId, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
+               WithMnemonic(l::AboutButton.Caption, L'A'));
     HWND integerOnly = AddControl(WC_BUTTONW, l::IntegerCheckBox, IntegerCheckBoxId,
                                   BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0,
                                   WithMnemonic(l::IntegerCheckBox.Caption, L'I'));
     SendMessageW(integerOnly, BM_SETCHECK, BST_CHECKED, 0);
-    (void)about;
     SetFocus(Control(CBoxCrystalsId));
 }
 

@@ -53,7 +53,7 @@ TNewOscDialog::TNewOscDialog(HINSTANCE instance, HWND owner, TMessageSink& messa
 }
 
 TNewOscDialog::~TNewOscDialog() {
-    if (m_window) {
+    if (m_window && IsWindow(m_window)) {
         SetWindowLongPtrW(m_window, GWLP_USERDATA, 0);
         DestroyWindow(m_window);
     }
