@@ -111,7 +111,7 @@ TEST_F(CommandLine, AnOutputFileThatCannotBeMadeIsNamed) {
     const auto run = RunCli("buses --family karvon --osc 16 -o missing/buses.txt");
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.errorLines,
-              std::vector<std::string>{"error: cannot write missing/buses.txt: No such file or directory"});
+              std::vector<std::string>{"error: cannot write missing/buses.txt: its folder missing does not exist"});
 }
 
 struct RefusalCase {
