@@ -208,21 +208,25 @@ TEST_F(CommandLine, DornaOutsideItsOscillatorRangeGetsItsNote) {
         for (const std::string& line : RunCli(inRange).errorLines) EXPECT_EQ(line.find("Dorna: use"), std::string::npos) << inRange;
 }
 
-TEST_F(CommandLine, NotesAreOneLineEachWithoutDoubledMarkersOrBlanks) {
+// --quiet drops the notes and keeps the warnings: a warning says the result may not do what was asked.
+TEST_F(CommandLine, NotesAndWarningsAreOneLineEachWithoutDoubledMarkersOrBlanks) {
     const char* const noted[] = {"buses --family karvon --osc 1", "table --family karvon --osc 2.2",
                                  "settings --family karvon --osc 2.2 --bus 1", "settings --family dorna --osc 8 --index 0",
                                  "find --family dorna --target 24 --count 3"};
     for (const char* arguments : noted) {
         const auto run = RunCli(arguments);
         ASSERT_FALSE(run.errorLines.empty()) << arguments;
+        std::vector<std::string> warnings;
         for (const std::string& line : run.errorLines) {
-            EXPECT_TRUE(line.starts_with("note: ")) << line;
+            if (line.starts_with("warning: ")) warnings.push_back(line);
+            EXPECT_TRUE(line.starts_with("note: ") || line.starts_with("warning: ")) << line;
             EXPECT_FALSE(line.starts_with("note: NOTE")) << line;
+            EXPECT_FALSE(line.starts_with("warning: Warning")) << line;
             EXPECT_EQ(line.find("  "), std::string::npos) << line;
             EXPECT_FALSE(line.ends_with(" ")) << line;
         }
         const auto quiet = RunCli(std::string(arguments) + " --quiet");
-        EXPECT_TRUE(quiet.errorLines.empty()) << arguments;
+        EXPECT_EQ(quiet.errorLines, warnings) << arguments;
         EXPECT_EQ(quiet.lines, run.lines) << arguments;
     }
 }
