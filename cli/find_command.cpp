@@ -97,13 +97,28 @@ Extended TargetWithinBusRange(const std::string& text, const TFamilyProfile& pro
 std::optional<TDecimalRatio> ToleranceOf(const TFindOptions& options) {
     if (!options.Tolerance) return std::nullopt;
     const Extended tolerance = OptionNumber("--tolerance", *options.Tolerance);
-    if (!(tolerance >= Widen(0.0))) throw TCliError("tolerance " + *options.Tolerance + " ppm is negative", UsageExitCode);
+    if (!(tolerance >= Widen(0.0)))
+        throw TCliError("--tolerance: " + *options.Tolerance + " ppm is negative", UsageExitCode);
     return ExactDecimalOf("--tolerance", *options.Tolerance);
 }
 
+// A whole number of rows from 1, or all in any case.
 std::size_t CountOf(const TFindOptions& options) {
-    if (options.Count == EveryRow) return std::numeric_limits<std::size_t>::max();
-    return static_cast<std::size_t>(std::stoll(options.Count));
+    const std::string& text = options.Count;
+    if (LowerCase(text) == EveryRow) return std::numeric_limits<std::size_t>::max();
+    std::size_t count = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || count > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            count = 0;
+            break;
+        }
+        count = count * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (count == 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw TCliError("--count: '" + text + "' is not a number of rows: a whole number from 1, or " +
+                            std::string(EveryRow),
+                        UsageExitCode);
+    return count;
 }
 
 // Each advisory message once, for the oscillators of the rows shown only: a sweep
@@ -218,8 +233,8 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
                         "32-bit value); exit code 1 when no bus frequency is within it");
-    command->add_option("--count", options->Count, "most rows to show, or all for every entry")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)}))
+    command->add_option("--count", options->Count, "most rows to show (from 1), or all for every entry")
+        ->option_text("N")
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
         "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");

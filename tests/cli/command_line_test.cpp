@@ -174,12 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "error: unknown option --indx of settings; did you mean --index?"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CommandLine, FormatAndFamilyTakeAnyCase) {
+TEST_F(CommandLine, FormatFamilyAndCountAllTakeAnyCase) {
     const std::pair<const char*, const char*> pairs[] = {
         {"buses --family karvon --osc 16 --format tsv", "buses --family KARVON --osc 16 --format TSV"},
         {"table --family dorna --osc 8 --format json", "table --family Dorna --osc 8 --format Json"},
         {"settings --family karvon --osc 16 --bus 40 --format c", "settings --family kArVoN --osc 16 --bus 40 --format C"},
         {"find --family karvon --target 24 --format text", "find --family KARVON --target 24 --format TEXT"},
+        {"find --family dorna --osc 8 --target 24 --count all", "find --family dorna --osc 8 --target 24 --count ALL"},
     };
     for (const auto& [lower, mixed] : pairs) {
         const auto expected = RunCli(lower);

@@ -201,7 +201,7 @@ TEST(SettingsFormat, FindWritesTheBestRowAsAPrefixedFragment) {
         const std::size_t nameEnd = line.find(' ', 8);
         defines.emplace_back("PLL_" + line.substr(8, nameEnd - 8), line.substr(line.find_last_of(' ') + 1));
     }
-    ASSERT_EQ(defines.size(), 7u);
+    ASSERT_EQ(defines.size(), 8u);  // FDIV_OUT_OF_RANGE among them: 0.73 MHz flash clock
     // 2.2 MHz x 2 x (SYNR 10 + 1) / (REFDV 0 + 1) / 2 is 24.2 MHz exactly, though its 32-bit value is not.
     defines.emplace_back("PLL_BUS_CLOCK_HZ", "24200000UL");
     defines.emplace_back("PLL_VCO_CLOCK_HZ", "48400000UL");
