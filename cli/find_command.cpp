@@ -207,16 +207,20 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     AddFamilyOption(*command, options->Family);
     command->add_option("--target", options->Target,
                         "wanted bus frequency in MHz, within the family's bus range, e.g. 24 or 33.333")
+        ->option_text("MHZ")
         ->required();
-    CLI::Option* osc = command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz");
+    CLI::Option* osc =
+        command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz")->option_text("MHZ");
     CLI::Option* catalogue = command->add_flag(
         "--catalogue", options->Catalogue,
         "every standard frequency and those of myosc.cfg in the current directory, instead of whole MHz");
     osc->excludes(catalogue);
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
-                        "32-bit value); exit code 1 when no bus frequency is within it");
+                        "32-bit value); exit code 1 when no bus frequency is within it")
+        ->option_text("PPM");
     command->add_option("--count", options->Count, "most rows to show, or all for every entry")
+        ->option_text("N|" + std::string(EveryRow))
         ->check(CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)}))
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
