@@ -100,7 +100,7 @@ CLI::Option* AddPrefixOption(CLI::App& command, std::string& prefix) {
 
 CLI::Option* AddOscOption(CLI::App& command, std::string& osc) {
     return command.add_option("--osc", osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")
-        ->option_text("MHZ")
+        ->type_name("MHZ")
         ->required();
 }
 

@@ -207,10 +207,10 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     AddFamilyOption(*command, options->Family);
     command->add_option("--target", options->Target,
                         "wanted bus frequency in MHz, within the family's bus range, e.g. 24 or 33.333")
-        ->option_text("MHZ")
+        ->type_name("MHZ")
         ->required();
     CLI::Option* osc =
-        command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz")->option_text("MHZ");
+        command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz")->type_name("MHZ");
     CLI::Option* catalogue = command->add_flag(
         "--catalogue", options->Catalogue,
         "every standard frequency and those of myosc.cfg in the current directory, instead of whole MHz");
@@ -218,10 +218,11 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
                         "32-bit value); exit code 1 when no bus frequency is within it")
-        ->option_text("PPM");
+        ->type_name("PPM");
     command->add_option("--count", options->Count, "most rows to show, or all for every entry")
-        ->option_text("N|" + std::string(EveryRow))
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)}))
+        ->type_name("N|" + std::string(EveryRow))
+        // The value name says what the check takes; its own words would follow it in --help.
+        ->check((CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)})).description(""))
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
         "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");

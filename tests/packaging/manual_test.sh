@@ -23,9 +23,11 @@ paragraphs <"$scratch/page" >"$scratch/flat"
 
 commands=$("$cli" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && /^  [a-z]/ { print $1 }')
 for command in $commands; do
-    # "  --osc MHZ REQUIRED", "  --count N|all [10]", "  -o,--output FILE": the name and value name.
+    # "  --osc MHZ REQUIRED", "  --count N|all=10", "  --format TEXT:{text,c,json}=text": the
+    # name and what it takes, a set of words as the manual writes it ("text|c|json").
     "$cli" "$command" --help | grep -E '^  (-[a-z],)?--[a-z-]+ [A-Z]' | sed -E 's/^  (-[a-z],)?//' |
-        awk '{ print $1, $2 }' >"$scratch/options"
+        awk '{ print $1, $2 }' | sed -E 's/=[^ ]*$//; s/ [A-Z]+:\{([^}]*)\}$/ \1/;' |
+        awk '{ gsub(/,/, "|", $2); print }' >"$scratch/options"
     while read -r name value; do
         case $value in *:*) fail "$command $name shows the type $value in --help"; continue ;; esac
         grep -q -F -- "$name $value" "$scratch/flat" || fail "the manual lacks '$name $value' of $command"
