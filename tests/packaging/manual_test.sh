@@ -25,7 +25,8 @@ commands=$("$cli" --help | sed -n '/^Subcommands:/,$p' | awk 'NR > 1 && /^  [a-z
 for command in $commands; do
     # "  --osc MHZ REQUIRED", "  --count N|all=10", "  --format TEXT:{text,c,json}=text": the
     # name and what it takes, a set of words as the manual writes it ("text|c|json").
-    "$cli" "$command" --help | grep -E '^  (-[a-z],)?--[a-z-]+ [A-Z]' | sed -E 's/^  (-[a-z],)?//' |
+    "$cli" "$command" --help | grep -E '^  (-[a-z],)?--[a-z-]+ [A-Z]' | grep -v -E '^ +[-a-z,]+ (Excludes|Needs):' |
+        sed -E 's/^  (-[a-z],)?//' |
         awk '{ print $1, $2 }' | sed -E 's/=[^ ]*$//; s/ [A-Z]+:\{([^}]*)\}$/ \1/;' |
         awk '{ gsub(/,/, "|", $2); print }' >"$scratch/options"
     while read -r name value; do
@@ -42,7 +43,7 @@ done
 grep -q -E ' (TEXT|INT|UINT|FLOAT)( |$)' "$scratch/flat" && fail "the manual shows a parser's type name: $(grep -o -E '[-a-z]+ (TEXT|INT|UINT|FLOAT)( |$)' "$scratch/flat" | head -3 | xargs)"
 
 # exit_status WANTED COMMAND...: the program ends so, and the manual's EXIT STATUS names it.
-sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$scratch/page" | awk '$1 ~ /^[0-9]+$/ && NF == 1 { print $1 }' >"$scratch/documented"
+sed -n '/^EXIT STATUS/,/^[A-Z]/p' "$scratch/page" | awk '$1 ~ /^[0-9]+$/ { print $1 }' >"$scratch/documented"
 exit_status() {
     wanted=$1
     shift
