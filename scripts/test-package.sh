@@ -135,7 +135,8 @@ else
     (cd "$scratch" && /usr/bin/karvon-calc-cli settings --family karvon --osc 16 --bus 40) | diff -u "$scratch/readme-settings" -
     man -w karvon-calc-cli | grep -q '^/usr/share/man/man1/karvon-calc-cli.1.gz$'
     LC_ALL=C.UTF-8 MANWIDTH=80 man karvon-calc-cli | grep -q 'EXIT STATUS'
-    bash -c '. /usr/share/bash-completion/bash_completion && _completion_loader karvon-calc-cli &&
+    # As bash-completion loads it on the first <TAB> after the command's name.
+    bash -c '. /usr/share/bash-completion/bash_completion && __load_completion karvon-calc-cli &&
              complete -p karvon-calc-cli' | grep -q _karvon_calc_cli || { echo "bash does not find the completion"; exit 1; }
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "./$(deb karvon-calc)" >/dev/null
     [ -x /usr/bin/karvon-calc ] || { echo "karvon-calc is not installed"; exit 1; }
@@ -164,7 +165,8 @@ step "the packaging step again gives the same bytes"
 (cd "$OUT" && sha256sum ./*.deb) >"$scratch/first"
 (
     cd "$OUT/source"
-    rm -rf build-deb/packaging/icons build-deb/packaging/*.1 build-deb/packaging/*.bash build-deb/packaging/_karvon-calc-cli \
+    rm -rf build-deb/packaging/icons build-deb/packaging/karvon-calc-cli.1 build-deb/packaging/karvon-calc-cli.bash \
+        build-deb/packaging/_karvon-calc-cli \
         build-deb/ui/karvon-calc build-deb/cli/karvon-calc-cli
     umask 002
     ninja -C build-deb >/dev/null

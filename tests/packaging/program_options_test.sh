@@ -97,7 +97,7 @@ working_directory "--data-home, relative XDG_DATA_HOME ignored" "$scratch/home/.
 # left with status 2. Each runs on a virtual display and must still be up after
 # four seconds. The list is the window's own, read from its source.
 source_file=$(dirname "$0")/../../ui/window_arguments.cpp
-qt_options() { sed -n "/^constexpr std::string_view $1\[\]/,/;\$/p" "$source_file" | grep -o '"-[a-z=]*"' | tr -d '"'; }
+qt_options() { sed -n "/^constexpr std::string_view $1\[\]/,/;\$/p" "$source_file" | grep -o '"-[a-z=]*"' | tr -d '"' | xargs; }
 with_value=$(qt_options QtOptionsWithValue)
 flags="$(qt_options QtFlags) $(qt_options QtOptionsJoined | sed 's/$/x/')"
 [ -n "$with_value" ] && [ -n "$flags" ] || fail "no Qt options read from $source_file"
