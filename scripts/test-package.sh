@@ -116,8 +116,8 @@ wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/"*.deskt
     exit "$found"' "$root/usr/bin/karvon-calc" "$scratch/wm-class") || { echo "the main window did not appear on X"; exit 1; }
 grep -q "\"$wm_class\"\$" "$scratch/wm-class" || { echo "WM_CLASS is not the entry's $wm_class: $(cat "$scratch/wm-class")"; exit 1; }
 # The manual's typical run, byte for byte.
-sed -n '/^\$ karvon-calc-cli settings --family karvon --osc 16 --bus 40$/,/^\$ /p' README.md | sed '1d;$d' >"$scratch/readme-settings"
-[ -s "$scratch/readme-settings" ] || { echo "README has no settings block"; exit 1; }
+sed -n '/^\$ karvon-calc-cli settings --family karvon --osc 16 --bus 40$/,/^\$ /p' docs/cli.md | sed '1d;$d' >"$scratch/readme-settings"
+[ -s "$scratch/readme-settings" ] || { echo "docs/cli.md has no settings block"; exit 1; }
 "$root/usr/bin/karvon-calc-cli" settings --family karvon --osc 16 --bus 40 >"$scratch/settings"
 diff -u "$scratch/readme-settings" "$scratch/settings"
 

@@ -140,29 +140,12 @@ public:
         return result;
     }
 
-    // The C fragment of a bus list position.
+    // The C fragment of a bus list position, as the command line's settings --format c writes it.
     val fragment(int busIndex) {
         if (!Shows(busIndex)) return NoEntry(busIndex);
         return val(RegisterFragment(m_state->ActiveProfile.Family, m_oscText,
                                     m_busTexts[static_cast<std::size_t>(busIndex)],
-                                    ComputeRegisterSettings(*m_state, busIndex)));
-    }
-
-    // The count bus entries nearest to target (a text in MHz) over the given
-    // oscillator items: { rows, messages }, each message once.
-    val find(const std::string& targetText, const val& oscItems, int count) {
-        try {
-            const Extended target = ParseNumberText(targetText, PageSeparator);
-            if (!(target > Widen(0)) || !std::isfinite(StoreDouble(target)))
-                return ErrorObject("target " + targetText + " MHz is not a frequency above 0");
-            const std::vector<std::string> items = emscripten::vecFromJSArray<std::string>(oscItems);
-            Forget();
-            const cli::TNearBusSearch search =
-                cli::FindNearestBuses(*m_state, items, target, static_cast<std::size_t>(std::max(count, 0)));
-            return FoundRows(search, items);
-        } catch (const std::exception& error) {
-            return ErrorObject(error.what());
-        }
+                                    ComputeRegisterSettings(*m_state, busIndex), {"", m_state->BusTable[busIndex]}));
     }
 
 private:
@@ -175,18 +158,67 @@ private:
         m_busTexts.clear();
     }
 
-    val FoundRows(const cli::TNearBusSearch& search, const std::vector<std::string>& items) const {
+    std::unique_ptr<TCalculatorState> m_state;
+    std::string m_oscText;  // empty while no choice is shown
+    std::vector<std::string> m_busTexts;
+};
+
+// A find over an oscillator list taken a part at a time, so that the page can
+// show how far it is and drop it for a new one. Each part keeps its count
+// nearest rows; the nearest count of those are the whole list's, in the same
+// order, as the rows of later parts follow on in oscillator position.
+class TPageFind {
+public:
+    TPageFind(const std::string& family, const std::string& targetText, int count)
+        : m_state(std::make_unique<TCalculatorState>()), m_count(static_cast<std::size_t>(std::max(count, 0))) {
+        InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
+        try {
+            m_target = ParseNumberText(targetText, PageSeparator);
+        } catch (const std::exception& error) {
+            m_error = error.what();
+            return;
+        }
+        if (!(m_target > Widen(0)) || !std::isfinite(StoreDouble(m_target)))
+            m_error = "target " + targetText + " MHz is not a frequency above 0";
+    }
+
+    std::string error() const { return m_error; }
+
+    // Searches these oscillator items after those of the parts before.
+    void add(const val& oscItems) {
+        if (!m_error.empty()) return;
+        try {
+            const std::vector<std::string> items = emscripten::vecFromJSArray<std::string>(oscItems);
+            cli::TNearBusSearch part = cli::FindNearestBuses(*m_state, items, m_target, m_count);
+            const std::size_t offset = m_items.size();
+            for (cli::TNearBus& row : part.Rows) {
+                row.OscPosition += offset;
+                m_found.Rows.push_back(row);
+            }
+            std::sort(m_found.Rows.begin(), m_found.Rows.end(), cli::Nearer);
+            if (m_found.Rows.size() > m_count) m_found.Rows.resize(m_count);
+            std::move(part.Choices.begin(), part.Choices.end(), std::back_inserter(m_found.Choices));
+            m_found.Fosc.insert(m_found.Fosc.end(), part.Fosc.begin(), part.Fosc.end());
+            m_items.insert(m_items.end(), items.begin(), items.end());
+        } catch (const std::exception& error) {
+            m_error = error.what();
+        }
+    }
+
+    // { rows, messages } of the parts added, each message once; or { error }.
+    val result() const {
+        if (!m_error.empty()) return ErrorObject(m_error);
         const TMcuFamily family = m_state->ActiveProfile.Family;
         val rows = val::array();
         std::vector<std::string_view> messages;
-        for (const cli::TNearBus& row : search.Rows) {
-            val found = SettingsObject(RegisterSettingsOf(family, search.Fosc[row.OscPosition], row.Entry));
-            found.set("osc", items[row.OscPosition]);
+        for (const cli::TNearBus& row : m_found.Rows) {
+            val found = SettingsObject(RegisterSettingsOf(family, m_found.Fosc[row.OscPosition], row.Entry));
+            found.set("osc", m_items[row.OscPosition]);
             found.set("index", row.BusIndex);
             found.set("bus", BusListText(row.Entry.BusFreq));
             found.set("ppm", PpmText(row.ErrorPpm));
             rows.call<void>("push", found);
-            for (std::string_view message : search.Choices[row.OscPosition].Messages())
+            for (std::string_view message : m_found.Choices[row.OscPosition].Messages())
                 if (std::find(messages.begin(), messages.end(), message) == messages.end())
                     messages.push_back(message);
         }
@@ -198,9 +230,13 @@ private:
         return result;
     }
 
+private:
     std::unique_ptr<TCalculatorState> m_state;
-    std::string m_oscText;  // empty while no choice is shown
-    std::vector<std::string> m_busTexts;
+    std::size_t m_count;
+    Extended m_target{};
+    std::string m_error;
+    std::vector<std::string> m_items;
+    cli::TNearBusSearch m_found;
 };
 
 namespace {
@@ -208,6 +244,10 @@ namespace {
 // myosc.cfg, as the browser keeps its bytes, goes through the desktop program's
 // own reader, checks and writer on the module's in-memory file system.
 constexpr const char* ScratchFile = "/myosc.cfg";
+
+// The window asks for a restart; a page is reloaded.
+constexpr const char* PageNewOscAddedMessage =
+    "New crystal freq. has been added to the end of list.\nReload the page, please!";
 
 void PutScratchFile(const std::string& bytes) {
     std::ofstream file(ScratchFile, std::ios::binary | std::ios::trunc);
@@ -254,16 +294,34 @@ val AddUserOscillator(const std::string& editText, const val& loadedValues, cons
     const TNewOscResult result = AddNewOscillator(value, UserStoreOf(loadedValues), ScratchFile);
     val answer = val::object();
     answer.set("added", result.Outcome == TNewOscOutcome::Added);
-    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(NewOscAddedMessage) : result.Message);
+    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(PageNewOscAddedMessage) : result.Message);
     answer.set("file", TakeScratchFile());
     return answer;
 }
 
+// Why bytes are not a myosc.cfg that a user meant to import; empty when they may be one.
+std::string NotUserOscFile(const std::string& bytes, const TUserOscStore& loaded) {
+    constexpr std::size_t RecordBytes = sizeof(float);
+    if (bytes.empty()) return "it is empty";
+    if (bytes.size() % RecordBytes != 0)
+        return "its size, " + std::to_string(bytes.size()) + " bytes, is not a whole number of 4-byte records";
+    const auto begin = loaded.UserOscTable.begin();
+    if (std::none_of(begin, begin + loaded.LoadedCount, InNewOscRange))
+        return "none of its records is a frequency from " + std::to_string(LowestNewOscMhz) + " to " +
+               std::to_string(HighestNewOscMhz) + " MHz";
+    return {};
+}
+
 // Offers each value of an imported myosc.cfg to the same checks, in file order,
-// against what the file holds by then: { file, added, refused: [{ value, message }] }.
+// against what the file holds by then: { file, added, refused: [{ value, message }] },
+// or { error } for a file that is not a myosc.cfg.
 val ImportUserOscFile(const std::string& fileBytes, const std::string& importedBytes) {
     PutScratchFile(importedBytes);
     const TUserOscStore imported = LoadScratchFile();
+    if (const std::string reason = NotUserOscFile(importedBytes, imported); !reason.empty()) {
+        std::remove(ScratchFile);
+        return ErrorObject(reason);
+    }
     PutScratchFile(fileBytes);
     int added = 0;
     val refused = val::array();
@@ -303,8 +361,12 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
         .function("oscillators", &TPageCalculator::oscillators)
         .function("choose", &TPageCalculator::choose)
         .function("settings", &TPageCalculator::settings)
-        .function("fragment", &TPageCalculator::fragment)
-        .function("find", &TPageCalculator::find);
+        .function("fragment", &TPageCalculator::fragment);
+    emscripten::class_<TPageFind>("Find")
+        .constructor<std::string, std::string, int>()
+        .function("error", &TPageFind::error)
+        .function("add", &TPageFind::add)
+        .function("result", &TPageFind::result);
     emscripten::function("userOscValues", &UserOscValues);
     emscripten::function("addUserOscillator", &AddUserOscillator);
     emscripten::function("importUserOscFile", &ImportUserOscFile);
