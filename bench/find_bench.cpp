@@ -8,7 +8,7 @@
 
 #include "catalogue/crystal_list.h"
 #include "cli/cli_support.h"
-#include "cli/nearest_bus_search.h"
+#include "session/nearest_bus_search.h"
 #include "core/number_text.h"
 
 namespace karvon {
@@ -22,7 +22,7 @@ void FindOverList(benchmark::State& run, TMcuFamily family, bool catalogue, cons
     const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
     const Extended target = ParseNumberText(targetText, '.');
     for (auto _ : run) {
-        cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, target, count);
+        TNearBusSearch search = FindNearestBuses(*state, items, target, count);
         benchmark::DoNotOptimize(search.Rows.data());
     }
     run.counters["oscillators"] = static_cast<double>(items.size());

@@ -38,7 +38,7 @@ void ListOscillators(const TOscillatorsOptions& options, TCommandContext& contex
 // The add-oscillator dialog's checks, messages and limit, on myosc.cfg in the
 // current directory; what the dialog shows as a message ends the command as an error.
 void AddOscillator(const std::string& text, TCommandContext& context) {
-    const float value = StoreFloat(OptionNumber("--add", text));
+    const float value = StoreFloat(NamedNumber("--add", text));
     context.Begin();
     TUserOscStore loaded;
     LoadUserOscillators(loaded);

@@ -5,7 +5,6 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +15,6 @@
 #include "catalogue/new_oscillator.h"
 #include "catalogue/standard_crystals.h"
 #include "catalogue/user_osc_store.h"
-#include "cli/nearest_bus_search.h"
 #include "core/messages.h"
 #include "core/bus_list_text.h"
 #include "core/calculator_state.h"
@@ -25,8 +23,13 @@
 #include "core/oscillator_choice.h"
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
-#include "ui/app_title.h"
-#include "ui/window_texts.h"
+#include "session/app_title.h"
+#include "session/family_names.h"
+#include "session/find_search.h"
+#include "session/nearest_bus_search.h"
+#include "session/refusal.h"
+#include "session/value_texts.h"
+#include "session/window_texts.h"
 
 namespace karvon::web {
 
@@ -36,8 +39,6 @@ using emscripten::val;
 
 // The page writes and reads numbers with ".", as its links and the command line do.
 constexpr char PageSeparator = '.';
-
-TMcuFamily FamilyFromName(const std::string& name) { return name == "dorna" ? mfDorna : mfKarvon; }
 
 val TextArray(const std::vector<std::string>& texts) {
     val array = val::array();
@@ -83,15 +84,6 @@ val SettingsObject(const TRegisterSettings& s) {
     return result;
 }
 
-// As the window's error box: a full stop after a message that ends in a letter or digit.
-std::string ErrorBoxText(std::string message) {
-    if (!message.empty() && message.back() > '.') message += '.';
-    return message;
-}
-
-// Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
-std::string PpmText(Extended errorPpm) { return FormatFixed(StoreDouble(errorPpm), 3, "0.000", PageSeparator); }
-
 }  // namespace
 
 // One family and one oscillator choice at a time, as the window holds them.
@@ -99,9 +91,15 @@ class TPageCalculator {
 public:
     TPageCalculator() : m_state(std::make_unique<TCalculatorState>()) {}
 
-    void selectFamily(const std::string& family) {
-        InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
+    // { error } for a name that is no family, as the command line refuses it.
+    val selectFamily(const std::string& family) {
+        try {
+            InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
+        } catch (const TRefusal& refusal) {
+            return ErrorObject(refusal.what());
+        }
         Forget();
+        return val::null();
     }
 
     // The oscillator list for the family in force; userValues are the user's
@@ -148,17 +146,19 @@ public:
                                     ComputeRegisterSettings(*m_state, busIndex)));
     }
 
-    // The count bus entries nearest to target (a text in MHz) over the given
-    // oscillator items: { rows, messages }, each message once.
-    val find(const std::string& targetText, const val& oscItems, int count) {
+    // The count bus entries nearest to target (a text in MHz, within the
+    // family's bus range) over the item oscItem, or when it is empty over the
+    // family's list (the catalogue with userValues, or whole MHz): { rows, messages }.
+    val find(const std::string& targetText, const std::string& oscItem, bool catalogue, const val& userValues,
+             int count) {
         try {
-            const Extended target = ParseNumberText(targetText, PageSeparator);
-            if (!(target > Widen(0)) || !std::isfinite(StoreDouble(target)))
-                return ErrorObject("target " + targetText + " MHz is not a frequency above 0");
-            const std::vector<std::string> items = emscripten::vecFromJSArray<std::string>(oscItems);
+            const Extended target = FindTarget("target", targetText, m_state->ActiveProfile);
             Forget();
-            const cli::TNearBusSearch search =
-                cli::FindNearestBuses(*m_state, items, target, static_cast<std::size_t>(std::max(count, 0)));
+            const std::vector<std::string> items =
+                oscItem.empty() ? FindOscillatorItems(*m_state, catalogue, UserStoreOf(userValues))
+                                : std::vector<std::string>{oscItem};
+            const TNearBusSearch search =
+                FindNearestBuses(*m_state, items, target, static_cast<std::size_t>(std::max(count, 0)));
             return FoundRows(search, items);
         } catch (const std::exception& error) {
             return ErrorObject(error.what());
@@ -175,25 +175,21 @@ private:
         m_busTexts.clear();
     }
 
-    val FoundRows(const cli::TNearBusSearch& search, const std::vector<std::string>& items) const {
+    val FoundRows(const TNearBusSearch& search, const std::vector<std::string>& items) const {
         const TMcuFamily family = m_state->ActiveProfile.Family;
         val rows = val::array();
-        std::vector<std::string_view> messages;
-        for (const cli::TNearBus& row : search.Rows) {
+        for (const TNearBus& row : search.Rows) {
             val found = SettingsObject(RegisterSettingsOf(family, search.Fosc[row.OscPosition], row.Entry));
             found.set("osc", items[row.OscPosition]);
             found.set("index", row.BusIndex);
             found.set("bus", BusListText(row.Entry.BusFreq));
             found.set("ppm", PpmText(row.ErrorPpm));
             rows.call<void>("push", found);
-            for (std::string_view message : search.Choices[row.OscPosition].Messages())
-                if (std::find(messages.begin(), messages.end(), message) == messages.end())
-                    messages.push_back(message);
         }
         val result = val::object();
         result.set("rows", rows);
         val notes = val::array();
-        for (std::string_view message : messages) notes.call<void>("push", std::string(message));
+        for (std::string_view message : FindNotes(search, family)) notes.call<void>("push", std::string(message));
         result.set("messages", notes);
         return result;
     }

@@ -30,7 +30,6 @@ const page = {
   // The list is built from the values held when the page was loaded, as the
   // desktop program lists those of myosc.cfg read at its start.
   listedUser: [],
-  oscItems: [],
   shown: null,       // { osc, bus, fragment } of the results on view
   choiceSerial: 0,   // answers of an older choice are dropped
 };
@@ -95,10 +94,9 @@ function updateLink() {
 }
 
 async function showCrystalList() {
-  page.oscItems = await core.call('oscillators', {
+  fillList(ui.crystals, await core.call('oscillators', {
     family: page.family, integerOnly: page.integerOnly, user: page.listedUser,
-  });
-  fillList(ui.crystals, page.oscItems);
+  }));
   updateLink();
 }
 
@@ -324,12 +322,11 @@ async function find(event) {
     notify('Choose an oscillator first, or search the whole list', 'error');
     return;
   }
-  // A frequency listed twice would only repeat its rows: each is searched once.
-  const items = one ? [ui.crystals.value] : [...new Set(page.oscItems)];
   $('FindButton').disabled = true;
   try {
     const found = await core.call('find', {
-      family: page.family, target, items, count: Number($('FindCount').value) || 10,
+      family: page.family, target, item: one ? ui.crystals.value : '',
+      integerOnly: page.integerOnly, user: page.listedUser, count: Number($('FindCount').value) || 10,
     });
     if (found.error) {
       notify(found.error, 'error');

@@ -9,7 +9,8 @@ const ready = KarvonCore().then((core) => {
 
   const select = (calculator, family) => {
     if (calculator === shown && family === shownFamily) return;
-    calculator.selectFamily(family);
+    const refused = calculator.selectFamily(family);
+    if (refused) throw new Error(refused.error);
     if (calculator === shown) shownFamily = family;
   };
 
@@ -27,9 +28,9 @@ const ready = KarvonCore().then((core) => {
       return result;
     },
     settings: ({ index }) => ({ ...shown.settings(index), fragment: shown.fragment(index) }),
-    find({ family, target, items, count }) {
-      search.selectFamily(family);
-      return search.find(target, items, count);
+    find({ family, target, item, integerOnly, user, count }) {
+      select(search, family);
+      return search.find(target, item, !integerOnly, user, count);
     },
     userOscValues: ({ file }) => core.userOscValues(file),
     addUserOscillator: ({ text, loaded, file }) => core.addUserOscillator(text, loaded, file),

@@ -6,7 +6,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace karvon::cli {
+namespace karvon {
 
 namespace {
 
@@ -109,4 +109,4 @@ TNearBusSearch FindNearestBuses(TCalculatorState& state, std::span<const std::st
     return search;
 }
 
-}  // namespace karvon::cli
+}  // namespace karvon

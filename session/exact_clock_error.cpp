@@ -5,7 +5,7 @@
 #include <numeric>
 #include <stdexcept>
 
-namespace karvon::cli {
+namespace karvon {
 
 namespace {
 
@@ -236,4 +236,4 @@ std::string TExactPpm::Text() const {
     return (m_negative && !IsZero() ? "-" : "") + std::to_string(rounded / 1000) + "." + fraction;
 }
 
-}  // namespace karvon::cli
+}  // namespace karvon

@@ -13,7 +13,7 @@
 #include "core/oscillator_choice.h"
 #include "core/pll_candidate.h"
 
-namespace karvon::cli {
+namespace karvon {
 
 // One bus entry near the target.
 // (The widest field first keeps a row at 48 bytes: a million rows are kept at once.)
@@ -65,4 +65,4 @@ inline bool Nearer(const TNearBus& a, const TNearBus& b) {
 TNearBusSearch FindNearestBuses(TCalculatorState& state, std::span<const std::string> oscItems, Extended target,
                                 std::size_t count, const TRowSteering& steering = {});
 
-}  // namespace karvon::cli
+}  // namespace karvon
