@@ -76,9 +76,9 @@ status=0
     done
     kill "$pid"
     exit "$found"' "$scratch/root/usr/bin/karvon-calc") || { echo "the main window did not appear on X"; exit 1; }
-# The README's typical run, byte for byte.
-sed -n '/^\$ karvon-calc-cli settings --family karvon --osc 16 --bus 40$/,/^\$ /p' README.md | sed '1d;$d' >"$scratch/readme-settings"
-[ -s "$scratch/readme-settings" ] || { echo "README has no settings block"; exit 1; }
+# The manual's typical run, byte for byte.
+sed -n '/^\$ karvon-calc-cli settings --family karvon --osc 16 --bus 40$/,/^\$ /p' docs/cli.md | sed '1d;$d' >"$scratch/readme-settings"
+[ -s "$scratch/readme-settings" ] || { echo "docs/cli.md has no settings block"; exit 1; }
 "$scratch/root/usr/bin/karvon-calc-cli" settings --family karvon --osc 16 --bus 40 >"$scratch/settings"
 diff -u "$scratch/readme-settings" "$scratch/settings"
 

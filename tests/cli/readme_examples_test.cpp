@@ -14,20 +14,20 @@ using testing_support::RunShell;
 using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
 
-// One "$ command" of the README with the lines shown after it.
+// One "$ command" of the documentation with the lines shown after it.
 struct TExample {
     std::string Command;
     std::vector<std::string> Output;  // standard output; "..." stands for any number of lines
     std::vector<std::string> Errors;  // the note: and error: lines
 };
 
-// Every example in the README's code blocks that runs karvon-calc-cli.
-std::vector<TExample> ReadmeExamples() {
-    std::ifstream readme(KARVON_README_PATH);
-    std::vector<TExample> examples;
+// Every example in the code blocks of one documentation file that runs karvon-calc-cli.
+void AppendExamples(const char* path, std::vector<TExample>& examples) {
+    std::ifstream file(path);
+    if (!file) ADD_FAILURE() << path << " cannot be read";
     bool inBlock = false;
     bool inExample = false;  // within a block, after a "$ karvon-calc-cli" line
-    for (std::string line; std::getline(readme, line);) {
+    for (std::string line; std::getline(file, line);) {
         if (line.starts_with("```")) {
             inBlock = !inBlock;
             inExample = false;
@@ -44,6 +44,13 @@ std::vector<TExample> ReadmeExamples() {
                 examples.back().Output.push_back(line);
         }
     }
+}
+
+// The examples of the README and of the command-line manual.
+std::vector<TExample> DocumentedExamples() {
+    std::vector<TExample> examples;
+    AppendExamples(KARVON_README_PATH, examples);
+    AppendExamples(KARVON_CLI_MANUAL_PATH, examples);
     return examples;
 }
 
@@ -66,20 +73,20 @@ std::string Joined(const std::vector<std::string>& lines) {
 }
 
 TEST(ReadmeExamples, EveryExampleShowsWhatTheProgramWrites) {
-    const std::vector<TExample> examples = ReadmeExamples();
-    ASSERT_GE(examples.size(), 8u) << "the README's command-line examples were not found";
+    const std::vector<TExample> examples = DocumentedExamples();
+    ASSERT_GE(examples.size(), 12u) << "the documented command-line examples were not found";
     for (const TExample& example : examples) {
         // Each example runs where no myosc.cfg or earlier output lies, as on a fresh checkout.
         TTempDirectory dir;
         const TCurrentDirectoryGuard inside(dir.Path);
         const auto run = RunShell(example.Command);
         EXPECT_TRUE(Matches(example.Output, 0, run.lines, 0))
-            << example.Command << "\nREADME:\n" << Joined(example.Output) << "program:\n" << Joined(run.lines);
+            << example.Command << "\ndocumented:\n" << Joined(example.Output) << "program:\n" << Joined(run.lines);
         EXPECT_EQ(run.errorLines, example.Errors) << example.Command;
     }
 }
 
-// The wildcard is what lets the README shorten long lists; it must not match too much.
+// The wildcard is what lets the documentation shorten long lists; it must not match too much.
 TEST(ReadmeExamples, EllipsisStandsForAnyRunOfLinesOnly) {
     const std::vector<std::string> lines{"a", "b", "c", "d"};
     EXPECT_TRUE(Matches({"a", "...", "d"}, 0, lines, 0));
