@@ -38,7 +38,8 @@ bool Holds(const Table& table, float value) {
 }  // namespace
 
 TNewOscResult AddNewOscillator(float value, const TUserOscStore& loaded, const std::filesystem::path& file) {
-    if (value < static_cast<float>(LowestNewOscMhz) || value > static_cast<float>(HighestNewOscMhz))
+    // NaN fails too: an imported record reaches here without a number reader before it.
+    if (!InNewOscRange(value))
         return {TNewOscOutcome::OutOfRange, OutOfRangeMessage()};
     if (Holds(StandardCrystals, value)) return {TNewOscOutcome::InStandardTable, InStandardTableMessage};
     if (Holds(loaded.UserOscTable, value)) return {TNewOscOutcome::InUserTable, InUserTableMessage};

@@ -11,6 +11,11 @@ namespace karvon {
 inline constexpr int LowestNewOscMhz = 2;
 inline constexpr int HighestNewOscMhz = 50;
 
+// Whether value lies in that range; NaN does not.
+inline bool InNewOscRange(float value) {
+    return value >= static_cast<float>(LowestNewOscMhz) && value <= static_cast<float>(HighestNewOscMhz);
+}
+
 enum class TNewOscOutcome {
     Added,
     OutOfRange,
@@ -29,7 +34,7 @@ struct TNewOscResult {
 // Adds one frequency of the user's own to the file, for the next start; the
 // add-oscillator dialog and the command line both go through here.
 //
-// The checks, in order: the range, the standard table, the values loaded at
+// The checks, in order: the range (NaN and infinities are out of it), the standard table, the values loaded at
 // start (loaded; a value added twice in one run passes twice, as the table
 // learns nothing until the next start), then the room in the file, and the
 // append.

@@ -3,16 +3,17 @@
 # WebAssembly core under node with the native program over every item of the
 # four oscillator lists, and drives the page in headless Chromium (Debian's
 # chromium and chromium-driver through Selenium; no browser download).
-# KARVON_WEB_SCREENSHOT names where the page's screenshot goes.
+# KARVON_WEB_SCREENSHOTS names a folder for the page's screenshots (docs/ to renew them).
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh emscripten chromium chromium-driver python3-selenium
 ./scripts/build-web.sh
 
 # The native reference: every table of the four oscillator lists from the
-# command line, written by one process (built in build/ as the test suite builds it).
+# command line, written by one process, and the command line itself (built in
+# build/ as the test suite builds it).
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target table_sweep
+cmake --build build --target table_sweep karvon-calc-cli
 sweep="$PWD/build/tests/portability/table_sweep"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -20,4 +21,5 @@ trap 'rm -rf "$work"' EXIT
 node --test tests/web/page_link_test.mjs
 node --no-experimental-fetch tests/web/core_check.mjs build-web "$work/native.tsv" "$work/wasm.tsv"
 
-/usr/bin/python3 tests/web/page_test.py build-web --screenshot "${KARVON_WEB_SCREENSHOT:-$work/web.png}"
+/usr/bin/python3 tests/web/page_test.py build-web --cli "$PWD/build/cli/karvon-calc-cli" \
+    ${KARVON_WEB_SCREENSHOTS:+--screenshots "$KARVON_WEB_SCREENSHOTS"}

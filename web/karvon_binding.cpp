@@ -138,31 +138,12 @@ public:
         return result;
     }
 
-    // The C fragment of a bus list position.
+    // The C fragment of a bus list position, as the command line's settings --format c writes it.
     val fragment(int busIndex) {
         if (!Shows(busIndex)) return NoEntry(busIndex);
         return val(RegisterFragment(m_state->ActiveProfile.Family, m_oscText,
                                     m_busTexts[static_cast<std::size_t>(busIndex)],
-                                    ComputeRegisterSettings(*m_state, busIndex)));
-    }
-
-    // The count bus entries nearest to target (a text in MHz, within the
-    // family's bus range) over the item oscItem, or when it is empty over the
-    // family's list (the catalogue with userValues, or whole MHz): { rows, messages }.
-    val find(const std::string& targetText, const std::string& oscItem, bool catalogue, const val& userValues,
-             int count) {
-        try {
-            const Extended target = FindTarget("target", targetText, m_state->ActiveProfile);
-            Forget();
-            const std::vector<std::string> items =
-                oscItem.empty() ? FindOscillatorItems(*m_state, catalogue, UserStoreOf(userValues))
-                                : std::vector<std::string>{oscItem};
-            const TNearBusSearch search =
-                FindNearestBuses(*m_state, items, target, static_cast<std::size_t>(std::max(count, 0)));
-            return FoundRows(search, items);
-        } catch (const std::exception& error) {
-            return ErrorObject(error.what());
-        }
+                                    ComputeRegisterSettings(*m_state, busIndex), {"", m_state->BusTable[busIndex]}));
     }
 
 private:
@@ -175,12 +156,65 @@ private:
         m_busTexts.clear();
     }
 
-    val FoundRows(const TNearBusSearch& search, const std::vector<std::string>& items) const {
+    std::unique_ptr<TCalculatorState> m_state;
+    std::string m_oscText;  // empty while no choice is shown
+    std::vector<std::string> m_busTexts;
+};
+
+// A find over an oscillator list taken a part at a time, so that the page can
+// show how far it is and drop it for a new one. Each part keeps its count
+// nearest rows; the nearest count of those are the whole list's, in the same
+// order, as the rows of later parts follow on in oscillator position.
+class TPageFind {
+public:
+    TPageFind(const std::string& family, const std::string& targetText, int count)
+        : m_state(std::make_unique<TCalculatorState>()), m_count(static_cast<std::size_t>(std::max(count, 0))) {
+        // A family or target that the command line refuses is refused with its message.
+        try {
+            InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
+            m_target = FindTarget("target", targetText, m_state->ActiveProfile);
+        } catch (const TRefusal& refusal) {
+            m_error = refusal.what();
+        }
+    }
+
+    std::string error() const { return m_error; }
+
+    // The items of the family's list that a find sweeps: the catalogue with
+    // the user's values (userValues, MHz) or whole MHz, each item text once.
+    val items(bool catalogue, const val& userValues) {
+        return TextArray(FindOscillatorItems(*m_state, catalogue, UserStoreOf(userValues)));
+    }
+
+    // Searches these oscillator items after those of the parts before.
+    void add(const val& oscItems) {
+        if (!m_error.empty()) return;
+        try {
+            const std::vector<std::string> items = emscripten::vecFromJSArray<std::string>(oscItems);
+            TNearBusSearch part = FindNearestBuses(*m_state, items, m_target, m_count);
+            const std::size_t offset = m_items.size();
+            for (TNearBus& row : part.Rows) {
+                row.OscPosition += offset;
+                m_found.Rows.push_back(row);
+            }
+            std::sort(m_found.Rows.begin(), m_found.Rows.end(), Nearer);
+            if (m_found.Rows.size() > m_count) m_found.Rows.resize(m_count);
+            std::move(part.Choices.begin(), part.Choices.end(), std::back_inserter(m_found.Choices));
+            m_found.Fosc.insert(m_found.Fosc.end(), part.Fosc.begin(), part.Fosc.end());
+            m_items.insert(m_items.end(), items.begin(), items.end());
+        } catch (const std::exception& error) {
+            m_error = error.what();
+        }
+    }
+
+    // { rows, messages } of the parts added, each message once; or { error }.
+    val result() const {
+        if (!m_error.empty()) return ErrorObject(m_error);
         const TMcuFamily family = m_state->ActiveProfile.Family;
         val rows = val::array();
-        for (const TNearBus& row : search.Rows) {
-            val found = SettingsObject(RegisterSettingsOf(family, search.Fosc[row.OscPosition], row.Entry));
-            found.set("osc", items[row.OscPosition]);
+        for (const TNearBus& row : m_found.Rows) {
+            val found = SettingsObject(RegisterSettingsOf(family, m_found.Fosc[row.OscPosition], row.Entry));
+            found.set("osc", m_items[row.OscPosition]);
             found.set("index", row.BusIndex);
             found.set("bus", BusListText(row.Entry.BusFreq));
             found.set("ppm", PpmText(row.ErrorPpm));
@@ -189,14 +223,18 @@ private:
         val result = val::object();
         result.set("rows", rows);
         val notes = val::array();
-        for (std::string_view message : FindNotes(search, family)) notes.call<void>("push", std::string(message));
+        for (std::string_view message : FindNotes(m_found, family)) notes.call<void>("push", std::string(message));
         result.set("messages", notes);
         return result;
     }
 
+private:
     std::unique_ptr<TCalculatorState> m_state;
-    std::string m_oscText;  // empty while no choice is shown
-    std::vector<std::string> m_busTexts;
+    std::size_t m_count;
+    Extended m_target{};
+    std::string m_error;
+    std::vector<std::string> m_items;
+    TNearBusSearch m_found;
 };
 
 namespace {
@@ -204,6 +242,10 @@ namespace {
 // myosc.cfg, as the browser keeps its bytes, goes through the desktop program's
 // own reader, checks and writer on the module's in-memory file system.
 constexpr const char* ScratchFile = "/myosc.cfg";
+
+// The window asks for a restart; a page is reloaded.
+constexpr const char* PageNewOscAddedMessage =
+    "New crystal freq. has been added to the end of list.\nReload the page, please!";
 
 void PutScratchFile(const std::string& bytes) {
     std::ofstream file(ScratchFile, std::ios::binary | std::ios::trunc);
@@ -250,16 +292,34 @@ val AddUserOscillator(const std::string& editText, const val& loadedValues, cons
     const TNewOscResult result = AddNewOscillator(value, UserStoreOf(loadedValues), ScratchFile);
     val answer = val::object();
     answer.set("added", result.Outcome == TNewOscOutcome::Added);
-    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(NewOscAddedMessage) : result.Message);
+    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(PageNewOscAddedMessage) : result.Message);
     answer.set("file", TakeScratchFile());
     return answer;
 }
 
+// Why bytes are not a myosc.cfg that a user meant to import; empty when they may be one.
+std::string NotUserOscFile(const std::string& bytes, const TUserOscStore& loaded) {
+    constexpr std::size_t RecordBytes = sizeof(float);
+    if (bytes.empty()) return "it is empty";
+    if (bytes.size() % RecordBytes != 0)
+        return "its size, " + std::to_string(bytes.size()) + " bytes, is not a whole number of 4-byte records";
+    const auto begin = loaded.UserOscTable.begin();
+    if (std::none_of(begin, begin + loaded.LoadedCount, InNewOscRange))
+        return "none of its records is a frequency from " + std::to_string(LowestNewOscMhz) + " to " +
+               std::to_string(HighestNewOscMhz) + " MHz";
+    return {};
+}
+
 // Offers each value of an imported myosc.cfg to the same checks, in file order,
-// against what the file holds by then: { file, added, refused: [{ value, message }] }.
+// against what the file holds by then: { file, added, refused: [{ value, message }] },
+// or { error } for a file that is not a myosc.cfg.
 val ImportUserOscFile(const std::string& fileBytes, const std::string& importedBytes) {
     PutScratchFile(importedBytes);
     const TUserOscStore imported = LoadScratchFile();
+    if (const std::string reason = NotUserOscFile(importedBytes, imported); !reason.empty()) {
+        std::remove(ScratchFile);
+        return ErrorObject(reason);
+    }
     PutScratchFile(fileBytes);
     int added = 0;
     val refused = val::array();
@@ -299,8 +359,13 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
         .function("oscillators", &TPageCalculator::oscillators)
         .function("choose", &TPageCalculator::choose)
         .function("settings", &TPageCalculator::settings)
-        .function("fragment", &TPageCalculator::fragment)
-        .function("find", &TPageCalculator::find);
+        .function("fragment", &TPageCalculator::fragment);
+    emscripten::class_<TPageFind>("Find")
+        .constructor<std::string, std::string, int>()
+        .function("error", &TPageFind::error)
+        .function("items", &TPageFind::items)
+        .function("add", &TPageFind::add)
+        .function("result", &TPageFind::result);
     emscripten::function("userOscValues", &UserOscValues);
     emscripten::function("addUserOscillator", &AddUserOscillator);
     emscripten::function("importUserOscFile", &ImportUserOscFile);

@@ -1,12 +1,23 @@
 // The calculator page: the window's controls and behaviour on the core in a worker.
 import { CoreClient } from './core_client.js';
 import { drawChipPicture } from './chip_picture.js';
+import { NoticeArea } from './notices.js';
 import { formatLink, parseLink } from './page_link.js';
 import { PickList } from './pick_list.js';
-import { loadUserOscFile, saveUserOscFile } from './user_oscillators.js';
+import { loadUserOscFile, saveUserOscFile, withoutRecord } from './user_oscillators.js';
 
 const $ = (id) => document.getElementById(id);
-const core = new CoreClient(new URL('worker.js', import.meta.url));
+
+// The single-file build carries the worker's source in the page, as a file
+// opened from disk may not load another; there the worker is a classic
+// script, which Chromium starts from a blob where it refuses a module.
+function newWorker() {
+  const inlined = document.getElementById('WorkerSource');
+  if (!inlined) return new Worker(new URL('worker.js', import.meta.url), { type: 'module' });
+  return new Worker(URL.createObjectURL(new Blob([inlined.textContent], { type: 'text/javascript' })));
+}
+
+const core = new CoreClient(newWorker());
 
 const ui = {
   crystals: new PickList($('CBoxCrystals')),
@@ -20,8 +31,14 @@ const ui = {
   fdiv: $('FdivEdit'),
   fdivState: $('fdivState'),
   copy: $('CopyC'),
-  share: $('ShareLink'),
-  notices: $('notices'),
+};
+
+// Each message stands beside the controls that gave it.
+const notices = {
+  pick: new NoticeArea($('notices')),
+  tools: new NoticeArea($('toolNotices')),
+  find: new NoticeArea($('findNotices')),
+  user: new NoticeArea($('userNotices')),
 };
 
 const page = {
@@ -30,33 +47,27 @@ const page = {
   // The list is built from the values held when the page was loaded, as the
   // desktop program lists those of myosc.cfg read at its start.
   listedUser: [],
+  oscItems: [],
   shown: null,       // { osc, bus, fragment } of the results on view
   choiceSerial: 0,   // answers of an older choice are dropped
+  keepLink: false,   // a link that could not be followed stays in the address until the user acts
+  finder: null,      // the worker that runs finds, so that a find never holds up a pick
+  findSerial: 0,
 };
 
-// ---- messages: non-blocking notices with the window's texts ----
+// ---- messages ----
 
-const MaxNotices = 6;
-
-function notify(text, kind = 'message') {
-  const notice = document.createElement('div');
-  notice.className = `notice ${kind}`;
-  notice.setAttribute('role', kind === 'error' ? 'alert' : 'status');
-  const body = document.createElement('p');
-  body.className = 'notice-text';
-  body.textContent = text;
-  const close = document.createElement('button');
-  close.type = 'button';
-  close.className = 'dismiss';
-  close.setAttribute('aria-label', 'Dismiss message');
-  close.textContent = '\u00d7';
-  close.addEventListener('click', () => notice.remove());
-  notice.append(body, close);
-  ui.notices.prepend(notice);
-  while (ui.notices.children.length > MaxNotices) ui.notices.lastElementChild.remove();
+// One polite announcement per action; the message boxes beside the controls are not live.
+function announce(texts) {
+  $('Announcer').textContent = texts.filter(Boolean).join('. ');
 }
 
-const reportError = (error) => notify(error.message ?? String(error), 'error');
+function tell(area, text, kind = 'message') {
+  area.show(text, kind);
+  if (kind !== 'error') announce([text]);
+}
+
+const reportError = (error) => notices.pick.show(error.message ?? String(error), 'error');
 
 // ---- lists and results ----
 
@@ -83,20 +94,22 @@ function clearResults() {
 }
 
 function updateLink() {
-  const hash = formatLink({
+  if (page.keepLink) return;
+  history.replaceState(null, '', formatLink({
     family: page.family,
     integerOnly: page.integerOnly,
     osc: ui.crystals.selectedIndex >= 0 ? ui.crystals.value : '',
     bus: page.shown ? page.shown.bus : '',
-  });
-  history.replaceState(null, '', hash);
-  ui.share.href = hash;
+  }));
+}
+
+async function oscillatorItems(integerOnly) {
+  return core.call('oscillators', { family: page.family, integerOnly, user: page.listedUser });
 }
 
 async function showCrystalList() {
-  fillList(ui.crystals, await core.call('oscillators', {
-    family: page.family, integerOnly: page.integerOnly, user: page.listedUser,
-  }));
+  page.oscItems = await oscillatorItems(page.integerOnly);
+  fillList(ui.crystals, page.oscItems);
   updateLink();
 }
 
@@ -111,11 +124,12 @@ async function chooseOscillator() {
   if (serial !== page.choiceSerial) return false;
   ui.bus.element.removeAttribute('aria-busy');
   if (choice.error) {
-    notify(choice.error, 'error');
+    notices.pick.show(choice.error, 'error');
     return false;
   }
-  for (const message of choice.messages) notify(message);
+  for (const message of choice.messages) notices.pick.show(message);
   fillList(ui.bus, choice.buses);
+  announce([`${choice.buses.length} bus frequencies`, ...choice.messages]);
   document.body.dataset.fillMs = (performance.now() - started).toFixed(1);
   document.body.dataset.workerMs = choice.workerMs.toFixed(1);
   updateLink();
@@ -135,13 +149,12 @@ async function chooseBus() {
   vco.value = s.vco;
   refclk.value = s.refclk;
   lock.value = s.lock;
-  setFdivWarning(false);
-  if (s.fdivWarning) {
-    notify(s.fdivWarning, 'warning');
-    setFdivWarning(true);
-  }
+  setFdivWarning(Boolean(s.fdivWarning));
+  if (s.fdivWarning) notices.pick.show(s.fdivWarning, 'warning');
   fdiv.value = s.fdiv;
-  if (s.nvmNote) notify(s.nvmNote);
+  if (s.nvmNote) notices.pick.show(s.nvmNote);
+  announce([`SYNR ${s.syn}, REFDV ${s.ref}, POSTDIV ${s.post}, VCO ${s.vco} MHz, REFCLK ${s.refclk} MHz, ` +
+    `lock time ${s.lock} microseconds, FDIV ${s.fdiv}`, s.fdivWarning, s.nvmNote]);
   page.shown = { osc, bus, fragment: s.fragment };
   ui.copy.disabled = false;
   updateLink();
@@ -169,48 +182,71 @@ function pick(list, text) {
   return true;
 }
 
+// Shows a state that a link or a find row asks for; false when some of it is not in the lists.
 async function showResult(state) {
   if (state.family !== page.family || state.integerOnly !== page.integerOnly) {
-    page.family = state.family;
     page.integerOnly = state.integerOnly;
     ui[state.family].checked = true;
     ui.integer.checked = state.integerOnly;
     await switchFamily(state.family);
   }
-  if (!state.osc) return;
-  if (!pick(ui.crystals, state.osc)) {
-    notify(`Oscillator ${state.osc} MHz is not in the list`, 'error');
-    return;
+  if (!state.osc) return true;
+  // An oscillator of the catalogue list switches to that list.
+  if (!ui.crystals.items.includes(state.osc) && page.integerOnly &&
+      (await oscillatorItems(false)).includes(state.osc)) {
+    ui.integer.checked = false;
+    await toggleIntegerOnly();
   }
-  if (!(await chooseOscillator()) || !state.bus) return;
+  if (!pick(ui.crystals, state.osc)) {
+    notices.pick.show(`Oscillator ${state.osc} MHz is not in the list`, 'error');
+    return false;
+  }
+  if (!(await chooseOscillator()) || !state.bus) return true;
   if (!pick(ui.bus, state.bus)) {
-    notify(`Bus frequency ${state.bus} MHz is not in the list`, 'error');
-    return;
+    notices.pick.show(`Bus frequency ${state.bus} MHz is not in the list`, 'error');
+    return false;
   }
   await chooseBus();
+  return true;
 }
 
-// ---- copy the C fragment ----
+async function followLink(hash) {
+  const { state, problems } = parseLink(hash);
+  if (problems.length) notices.pick.show(`This link was not taken whole: ${problems.join('; ')}.`, 'error');
+  // The address keeps a link the page could not follow, for the user to see and mend.
+  page.keepLink = true;
+  const followed = state ? await showResult(state) : true;
+  page.keepLink = problems.length > 0 || !followed;
+  updateLink();
+}
 
-async function copyFragment() {
-  if (!page.shown) return;
+// ---- the clipboard ----
+
+async function writeClipboard(text) {
   try {
-    await navigator.clipboard.writeText(page.shown.fragment);
+    await navigator.clipboard.writeText(text);
+    return true;
   } catch {
     // Without clipboard permission: a selected copy in a text area.
     const area = document.createElement('textarea');
-    area.value = page.shown.fragment;
+    area.value = text;
     area.setAttribute('readonly', '');
     document.body.append(area);
     area.select();
     const copied = document.execCommand('copy');
     area.remove();
-    if (!copied) {
-      notify('The browser refused the clipboard', 'error');
-      return;
-    }
+    if (!copied) notices.tools.show('The browser refused the clipboard', 'error');
+    return copied;
   }
-  notify(`C settings for ${page.shown.bus} MHz copied`);
+}
+
+async function copyFragment() {
+  if (page.shown && (await writeClipboard(page.shown.fragment)))
+    tell(notices.tools, `C settings for ${page.shown.bus} MHz copied`);
+}
+
+async function copyLink() {
+  if (await writeClipboard(location.href)) tell(notices.tools, 'Link to this page copied');
 }
 
 // ---- add-oscillator dialog ----
@@ -226,20 +262,31 @@ function filterNewOscKey(event) {
   }
 }
 
-async function closeNewOscDialog() {
-  const dialog = $('NewOscForm');
-  if (dialog.returnValue !== 'ok') return;
+function openNewOscDialog() {
+  $('NewOscError').hidden = true;
+  $('NewOscForm').showModal();
+  $('NewOscEdit').select();
+}
+
+// OK: a text that cannot be read keeps the dialog open with the focus in the
+// edit, as the window does; a value checked and refused or added closes it.
+async function submitNewOsc(event) {
+  if (event.submitter?.value !== 'ok') return;
+  event.preventDefault();
   const edit = $('NewOscEdit');
   if (edit.value === '') edit.value = '0';
   const result = await core.call('addUserOscillator', {
     text: edit.value, loaded: page.listedUser, file: loadUserOscFile(),
   });
   if (result.error) {
-    notify(result.error, 'error');
+    $('NewOscError').textContent = result.error;
+    $('NewOscError').hidden = false;
+    edit.focus();
     return;
   }
+  $('NewOscForm').close();
   if (result.added) saveUserOscFile(result.file);
-  notify(result.message);
+  tell(notices.pick, result.message);
   await showUserOscillators();
 }
 
@@ -247,26 +294,66 @@ async function closeNewOscDialog() {
 
 async function showUserOscillators() {
   const held = await core.call('userOscValues', { file: loadUserOscFile() });
-  $('UserOscList').textContent = held.length
-    ? `${held.length} of 100 records: ${held.map((v) => `${+v.toPrecision(7)} MHz`).join(', ')}`
-    : 'None yet.';
+  $('UserOscCount').textContent = held.length ? `${held.length} of 100 records:` : 'None yet.';
+  $('UserOscList').replaceChildren(...held.map((value, index) => {
+    const text = `${+value.toPrecision(7)} MHz`;
+    const remove = document.createElement('button');
+    remove.type = 'button';
+    remove.className = 'remove';
+    remove.textContent = 'Remove';
+    remove.setAttribute('aria-label', `Remove ${text}`);
+    remove.addEventListener('click', guarded(() => removeUserOscillator(index, text)));
+    const item = document.createElement('li');
+    item.append(`${text} `, remove);
+    return item;
+  }));
   $('ExportButton').disabled = held.length === 0;
+  $('ClearButton').disabled = held.length === 0;
   return held;
 }
 
-async function importFile(file) {
-  const imported = new Uint8Array(await file.arrayBuffer());
-  const result = await core.call('importUserOscFile', { file: loadUserOscFile(), imported });
-  saveUserOscFile(result.file);
-  const lines = [`${file.name}: ${result.added} of ${result.added + result.refused.length} values added`];
-  for (const { value, message } of result.refused) lines.push(`${+value.toPrecision(7)} MHz: ${message}`);
-  notify(lines.join('\n'));
-  // An import is the user's own step, not the dialog's: its values are listed at once.
+// Removing and importing are the user's own steps, not the dialog's: the list shows their values at once.
+async function userOscillatorsChanged() {
   page.listedUser = await showUserOscillators();
   if (!page.integerOnly) {
     clearResults();
     await showCrystalList();
   }
+}
+
+async function removeUserOscillator(index, text) {
+  saveUserOscFile(withoutRecord(loadUserOscFile(), index));
+  tell(notices.user, `${text} removed`);
+  await userOscillatorsChanged();
+}
+
+function askToClear() {
+  const count = page.listedUser.length;
+  $('ClearText').textContent = `${count === 1 ? 'One frequency' : `${count} frequencies`} will be removed ` +
+    'from this browser. Export myosc.cfg first to keep a copy.';
+  $('ClearBox').returnValue = '';
+  $('ClearBox').showModal();
+}
+
+async function clearUserOscillators() {
+  if ($('ClearBox').returnValue !== 'ok') return;
+  saveUserOscFile(new Uint8Array());
+  tell(notices.user, 'All your oscillators removed');
+  await userOscillatorsChanged();
+}
+
+async function importFile(file) {
+  const imported = new Uint8Array(await file.arrayBuffer());
+  const result = await core.call('importUserOscFile', { file: loadUserOscFile(), imported });
+  if (result.error) {
+    notices.user.show(`${file.name} is not a myosc.cfg file: ${result.error}`, 'error');
+    return;
+  }
+  saveUserOscFile(result.file);
+  const lines = [`${file.name}: ${result.added} of ${result.added + result.refused.length} values added`];
+  for (const { value, message } of result.refused) lines.push(`${+value.toPrecision(7)} MHz: ${message}`);
+  tell(notices.user, lines.join('\n'));
+  await userOscillatorsChanged();
 }
 
 function exportFile() {
@@ -286,6 +373,12 @@ const FindColumns = [
   ['post', 'POSTDIV'], ['vco', 'VCO MHz'], ['refclk', 'REFCLK MHz'], ['lock', 'Lock us'], ['fdiv', 'FDIV'],
 ];
 
+async function showFoundRow(row) {
+  $('FindResults').scrollLeft = 0;
+  await showResult({ ...page, osc: row.osc, bus: row.bus });
+  $('frequency').scrollIntoView({ block: 'start' });
+}
+
 function showFound(rows) {
   const table = document.createElement('table');
   table.createCaption().textContent = `${rows.length} nearest bus frequencies`;
@@ -299,66 +392,95 @@ function showFound(rows) {
   const body = table.createTBody();
   for (const row of rows) {
     const tr = body.insertRow();
-    for (const [key] of FindColumns) {
+    for (const [key, title] of FindColumns) {
       const cell = tr.insertCell();
       cell.textContent = row[key];
+      cell.dataset.label = title;  // the column's title where narrow screens stack a row
       if (key === 'fdiv' && row.fdivWarning) cell.className = 'warning';
     }
     const show = document.createElement('button');
     show.type = 'button';
     show.textContent = 'Show';
     show.setAttribute('aria-label', `Show ${row.bus} MHz from oscillator ${row.osc}`);
-    show.addEventListener('click', () => showResult({ ...page, osc: row.osc, bus: row.bus }).catch(reportError));
+    show.addEventListener('click', guarded(() => showFoundRow(row)));
     tr.insertCell().append(show);
   }
   $('FindResults').replaceChildren(table);
 }
 
+function showFindProgress({ done, total }) {
+  $('FindProgress').max = total;
+  $('FindProgress').value = done;
+  $('FindCountDone').textContent = `${done} of ${total} oscillators searched`;
+}
+
+// Runs in its own worker, so that picks go on meanwhile; a new find stops the one under way.
 async function find(event) {
   event.preventDefault();
   const target = $('FindTarget').value.replace(',', '.');
   const one = $('FindOne').checked;
   if (one && ui.crystals.selectedIndex < 0) {
-    notify('Choose an oscillator first, or search the whole list', 'error');
+    notices.find.show('Choose an oscillator first, or search the whole list', 'error');
     return;
   }
-  $('FindButton').disabled = true;
+  const serial = ++page.findSerial;
+  if (page.finder?.busy) {
+    page.finder.terminate();
+    page.finder = null;
+  }
+  page.finder ??= new CoreClient(newWorker());
+  const finder = page.finder;
+  const started = performance.now();
+  showFindProgress({ done: 0, total: one ? 1 : page.oscItems.length });
+  $('FindStatus').hidden = false;
   try {
-    const found = await core.call('find', {
-      family: page.family, target, item: one ? ui.crystals.value : '',
-      integerOnly: page.integerOnly, user: page.listedUser, count: Number($('FindCount').value) || 10,
-    });
+    const found = await finder.call('find', {
+      family: page.family, target, item: one ? ui.crystals.value : '', integerOnly: page.integerOnly,
+      user: page.listedUser, count: Number($('FindCount').value) || 10,
+    }, showFindProgress);
     if (found.error) {
-      notify(found.error, 'error');
+      notices.find.show(found.error, 'error');
       return;
     }
-    for (const message of found.messages) notify(message);
+    for (const message of found.messages) notices.find.show(message);
     showFound(found.rows);
+    announce([`${found.rows.length} nearest bus frequencies found`, ...found.messages]);
+    document.body.dataset.findMs = (performance.now() - started).toFixed(1);
+  } catch (error) {
+    if (error.name !== 'CancelledError') throw error;
   } finally {
-    $('FindButton').disabled = false;
+    if (serial === page.findSerial) $('FindStatus').hidden = true;
   }
 }
 
 // ---- wiring ----
 
+function guarded(handler) {
+  return (event) => Promise.resolve(handler(event)).catch(reportError);
+}
+
+// What the user does replaces a link the page could not follow.
+function userAction(handler) {
+  return guarded((event) => {
+    page.keepLink = false;
+    return handler(event);
+  });
+}
+
 function wire() {
-  const guarded = (handler) => (event) => Promise.resolve(handler(event)).catch(reportError);
-  ui.crystals.element.addEventListener('change', guarded(chooseOscillator));
-  ui.bus.element.addEventListener('change', guarded(chooseBus));
+  ui.crystals.element.addEventListener('change', userAction(chooseOscillator));
+  ui.bus.element.addEventListener('change', userAction(chooseBus));
   for (const label of document.querySelectorAll('label[data-for]'))
     label.addEventListener('click', () => $(label.dataset.for).focus());
-  ui.integer.addEventListener('change', guarded(toggleIntegerOnly));
+  ui.integer.addEventListener('change', userAction(toggleIntegerOnly));
   for (const radio of [ui.karvon, ui.dorna])
-    radio.addEventListener('change', guarded(() => radio.checked && switchFamily(radio.value)));
+    radio.addEventListener('change', userAction(() => radio.checked && switchFamily(radio.value)));
   $('BitBtn1').addEventListener('click', () => $('AboutBox').showModal());
-  $('NewOscButton').addEventListener('click', () => {
-    $('NewOscForm').returnValue = '';
-    $('NewOscForm').showModal();
-    $('NewOscEdit').select();
-  });
+  $('NewOscButton').addEventListener('click', openNewOscDialog);
   $('NewOscEdit').addEventListener('keydown', filterNewOscKey);
-  $('NewOscForm').addEventListener('close', guarded(closeNewOscDialog));
+  $('NewOscForm').addEventListener('submit', guarded(submitNewOsc));
   ui.copy.addEventListener('click', guarded(copyFragment));
+  $('CopyLink').addEventListener('click', guarded(copyLink));
   document.addEventListener('keydown', (event) => {
     // Ctrl+C copies the fragment, as in the window, unless text is selected or typed.
     const typing = event.target.closest('input, textarea');
@@ -375,10 +497,9 @@ function wire() {
     if (file) await importFile(file);
   }));
   $('ExportButton').addEventListener('click', guarded(exportFile));
-  window.addEventListener('hashchange', guarded(() => {
-    const state = parseLink(location.hash);
-    if (state) return showResult(state);
-  }));
+  $('ClearButton').addEventListener('click', askToClear);
+  $('ClearBox').addEventListener('close', guarded(clearUserOscillators));
+  window.addEventListener('hashchange', guarded(() => followLink(location.hash)));
 }
 
 async function start() {
@@ -389,13 +510,15 @@ async function start() {
   $('AboutText').textContent = texts.about;
   wire();
   page.listedUser = await showUserOscillators();
-  const linked = parseLink(location.hash);  // read before the page writes its own state there
+  const linked = location.hash;
+  page.keepLink = true;  // until the link is followed
   await showCrystalList();
-  if (linked) await showResult(linked);
+  await followLink(linked);
   $('calculator').removeAttribute('aria-busy');
   document.body.dataset.ready = 'true';
   // Browsers offer service workers on https and localhost only; elsewhere the page simply needs the network to load.
-  if ('serviceWorker' in navigator) await navigator.serviceWorker.register('service_worker.js').catch(() => {});
+  if ('serviceWorker' in navigator && location.protocol !== 'file:')
+    await navigator.serviceWorker.register('service_worker.js').catch(() => {});
 }
 
 start().catch((error) => {

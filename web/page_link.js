@@ -1,8 +1,12 @@
 // The state a link carries: #family=karvon&osc=16.0000&bus=40.00000, with
-// list=catalogue when the oscillator is not a whole-MHz one.
+// list=catalogue when the oscillator is not a whole-MHz one. Numbers are read
+// in the command line's forms too (osc=16, bus=40) and written as the lists
+// show them. A link is outside input: what it gets wrong is told, not guessed.
 const Families = ['karvon', 'dorna'];
-const ItemText = /^\d{1,3}\.\d{4}$/;
-const BusText = /^\d{1,3}\.\d{5}$/;
+const Keys = ['family', 'list', 'osc', 'bus'];
+const OscDecimals = 4;
+const BusDecimals = 5;
+const ShownChars = 24;
 
 export function formatLink({ family, integerOnly, osc, bus }) {
   const params = new URLSearchParams({ family });
@@ -12,17 +16,49 @@ export function formatLink({ family, integerOnly, osc, bus }) {
   return `#${params}`;
 }
 
-// What a link asks for; a part that does not read as the page writes it is dropped.
+// A plain decimal number in MHz as a list item writes it, with the given
+// number of decimals; null when it is not one (more decimals than zeros to drop included).
+function listText(text, decimals) {
+  const match = /^(\d{1,3})(?:\.(\d*))?$/.exec(text);
+  if (!match) return null;
+  const fraction = (match[2] ?? '').padEnd(decimals, '0');
+  if (/[^0]/.test(fraction.slice(decimals))) return null;
+  return `${Number(match[1])}.${fraction.slice(0, decimals)}`;
+}
+
+function shown(text) {
+  return JSON.stringify(text.length > ShownChars ? `${text.slice(0, ShownChars)}…` : text);
+}
+
+// { state, problems }: state is null when the link names no family it can
+// use; problems say, in the link's own terms, each part that was not taken.
 export function parseLink(hash) {
   const params = new URLSearchParams(hash.replace(/^#/, ''));
+  const problems = [];
+  for (const key of new Set(params.keys()))
+    if (!Keys.includes(key)) problems.push(`${shown(key)} is not a part of a link (${Keys.join(', ')})`);
   const family = params.get('family');
-  if (!Families.includes(family)) return null;
-  const state = { family, integerOnly: params.get('list') !== 'catalogue', osc: '', bus: '' };
-  const osc = params.get('osc') ?? '';
-  if (ItemText.test(osc)) {
-    state.osc = osc;
-    const bus = params.get('bus') ?? '';
-    if (BusText.test(bus)) state.bus = bus;
+  if (family === null) {
+    if ([...params.keys()].length) problems.push('it names no family (karvon or dorna)');
+    return { state: null, problems };
   }
-  return state;
+  if (!Families.includes(family)) {
+    problems.push(`family ${shown(family)} is not karvon or dorna`);
+    return { state: null, problems };
+  }
+  const list = params.get('list');
+  if (list !== null && list !== 'catalogue') problems.push(`list ${shown(list)} is not catalogue`);
+  const state = { family, integerOnly: list !== 'catalogue', osc: '', bus: '' };
+  const osc = params.get('osc');
+  const bus = params.get('bus');
+  if (osc !== null) {
+    state.osc = listText(osc, OscDecimals) ?? '';
+    if (!state.osc) problems.push(`osc ${shown(osc)} is not an oscillator frequency in MHz (such as 16 or 16.0000)`);
+  }
+  if (bus !== null) {
+    state.bus = state.osc ? listText(bus, BusDecimals) ?? '' : '';
+    if (!state.osc && osc === null) problems.push('bus needs an oscillator (osc) before it');
+    else if (state.osc && !state.bus) problems.push(`bus ${shown(bus)} is not a bus frequency in MHz (such as 40 or 40.00000)`);
+  }
+  return { state, problems };
 }

@@ -1,9 +1,10 @@
 // Keeps the page's files so that it opens again without a network once it has
 // been loaded: the network first, so that a new build is taken as soon as it
 // is there, and the kept copy when there is no network.
+// PageFiles: the list that the build writes.
+importScripts('page_files.js');
+
 const CacheName = 'karvon-page';
-const PageFiles = ['./', 'index.html', 'page.css', 'page.js', 'core_client.js', 'worker.js', 'pick_list.js',
-  'chip_picture.js', 'page_link.js', 'user_oscillators.js', 'karvon-core.mjs', 'karvon-core.wasm'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CacheName).then((cache) => cache.addAll(PageFiles)).then(() => self.skipWaiting()));

@@ -2,6 +2,7 @@
 // myosc.cfg file (4-byte little-endian floats, oldest first), so that the page
 // reads, checks and writes them with the desktop program's own code.
 const StorageKey = 'karvon.myosc.cfg';
+const RecordBytes = 4;
 
 export function loadUserOscFile(storage = localStorage) {
   try {
@@ -14,4 +15,10 @@ export function loadUserOscFile(storage = localStorage) {
 
 export function saveUserOscFile(bytes, storage = localStorage) {
   storage.setItem(StorageKey, btoa(String.fromCharCode(...bytes)));
+}
+
+// The file without its record at index, the others in their order.
+export function withoutRecord(bytes, index) {
+  const start = index * RecordBytes;
+  return Uint8Array.from([...bytes.subarray(0, start), ...bytes.subarray(start + RecordBytes)]);
 }

@@ -1,36 +1,56 @@
 // Runs the core so that the page never waits on a calculation. Requests are
-// answered in the order they come: { id, op, args } -> { id, result } or { id, error }.
+// answered in the order they come: { id, op, args } -> { id, result } or
+// { id, error }; a find sends { id, progress } after each part of its list.
 import KarvonCore from './karvon-core.mjs';
 
-const ready = KarvonCore().then((core) => {
+// Oscillators searched between two progress reports.
+const FindPart = 8;
+
+// The single-file build hands the module its bytes, as there is no file to
+// fetch, and its own name for the file, as a blob's address has no folder.
+const options = globalThis.KarvonWasmBinary
+  ? { wasmBinary: globalThis.KarvonWasmBinary, locateFile: (name) => name } : {};
+
+const ready = KarvonCore(options).then((core) => {
   const shown = new core.Calculator();   // the choice the page shows
-  const search = new core.Calculator();  // find sweeps, which leave the shown choice alone
   let shownFamily = '';
 
-  const select = (calculator, family) => {
-    if (calculator === shown && family === shownFamily) return;
-    const refused = calculator.selectFamily(family);
+  const select = (family) => {
+    if (family === shownFamily) return;
+    const refused = shown.selectFamily(family);
     if (refused) throw new Error(refused.error);
-    if (calculator === shown) shownFamily = family;
+    shownFamily = family;
   };
 
   return {
     texts: () => core.texts(),
     oscillators({ family, integerOnly, user }) {
-      select(shown, family);
+      select(family);
       return shown.oscillators(integerOnly, user);
     },
     choose({ family, item }) {
-      select(shown, family);
+      select(family);
       const start = performance.now();
       const result = shown.choose(item);
       result.workerMs = performance.now() - start;
       return result;
     },
     settings: ({ index }) => ({ ...shown.settings(index), fragment: shown.fragment(index) }),
-    find({ family, target, item, integerOnly, user, count }) {
-      select(search, family);
-      return search.find(target, item, !integerOnly, user, count);
+    // Over the one item, or over the items the core sweeps for the family's list.
+    find({ family, target, item, integerOnly, user, count }, progress) {
+      const search = new core.Find(family, target, count);
+      try {
+        const items = search.error() ? [] : item ? [item] : search.items(!integerOnly, user);
+        for (let done = 0; done < items.length && !search.error();) {
+          const part = items.slice(done, done + FindPart);
+          search.add(part);
+          done += part.length;
+          progress({ done, total: items.length });
+        }
+        return search.result();
+      } finally {
+        search.delete();
+      }
     },
     userOscValues: ({ file }) => core.userOscValues(file),
     addUserOscillator: ({ text, loaded, file }) => core.addUserOscillator(text, loaded, file),
@@ -41,7 +61,8 @@ const ready = KarvonCore().then((core) => {
 self.onmessage = async ({ data: { id, op, args } }) => {
   try {
     const operations = await ready;
-    self.postMessage({ id, result: operations[op](args) });
+    const progress = (done) => self.postMessage({ id, progress: done });
+    self.postMessage({ id, result: operations[op](args, progress) });
   } catch (error) {
     self.postMessage({ id, error: String(error && error.message ? error.message : error) });
   }

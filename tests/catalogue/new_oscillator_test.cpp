@@ -126,6 +126,22 @@ INSTANTIATE_TEST_SUITE_P(
         RoomCase{"ZeroBeyondTheLoadedRecords", With(Ramp(101), 100, 0.0f), 0, TNewOscOutcome::ListFull, Full}),
     [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
+// Every caller goes through this range check, the page's import of raw records
+// among them, so values no number reader would give are refused here too.
+TEST(NewOscRange, RefusesValuesOutsideTwoToFiftyAndNonFiniteOnes) {
+    TTempDirectory dir;
+    const fs::path file = dir.Path / UserOscFileName;
+    const TUserOscStore loaded;
+    for (float value : {1.99f, 50.01f, 0.0f, Nan, -Nan, std::numeric_limits<float>::infinity(),
+                        -std::numeric_limits<float>::infinity()}) {
+        const TNewOscResult result = AddNewOscillator(value, loaded, file);
+        EXPECT_EQ(result.Outcome, TNewOscOutcome::OutOfRange) << value;
+        EXPECT_EQ(result.Message, "Frequency out of range (2..50MHz)") << value;
+    }
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(AddNewOscillator(50.0f - 0.125f, loaded, file).Outcome, TNewOscOutcome::Added);
+}
+
 // The table loaded at start learns nothing, so the room is counted in the file itself.
 TEST(NewOscRoom, CountsTheRecordsAppendedInThisRun) {
     TTempDirectory dir;

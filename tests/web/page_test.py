@@ -1,8 +1,8 @@
 """Drives the built page in headless Chromium (Debian's chromium and
 chromium-driver, through Selenium): the window's runs, the page's own tools,
-and a screenshot for docs/web.png.
+the single-file page opened from disk, and screenshots for docs/.
 
-Usage: page_test.py BUILD_DIR [--screenshot PNG] [unittest arguments]
+Usage: page_test.py BUILD_DIR --cli KARVON_CALC_CLI [--screenshots DIR] [unittest arguments]
 """
 import base64
 import functools
@@ -11,7 +11,9 @@ import http.server
 import json
 import pathlib
 import shutil
+import statistics
 import struct
+import subprocess
 import sys
 import tempfile
 import threading
@@ -23,18 +25,21 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-BUILD_DIR = pathlib.Path(sys.argv.pop(1))
-SCREENSHOT = None
-if sys.argv[1:2] == ['--screenshot']:
-    SCREENSHOT = pathlib.Path(sys.argv[2])
+BUILD_DIR = pathlib.Path(sys.argv.pop(1)).resolve()
+OPTIONS = {'--cli': None, '--screenshots': None}
+while sys.argv[1:2] and sys.argv[1] in OPTIONS:
+    OPTIONS[sys.argv[1]] = pathlib.Path(sys.argv[2]).resolve()
     del sys.argv[1:3]
+CLI = OPTIONS['--cli']
+SCREENSHOTS = OPTIONS['--screenshots']
 
 RESULT_BOXES = ['SynEdit', 'RefEdit', 'PostEdit', 'FvcoEdit', 'FrefEdit', 'LockTimeEdit', 'FdivEdit']
 RANGES_NOTE = ('NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\n'
                'FS-Pierce:  2 - 40MHz\nExt. clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)')
 FDIV_WARNING = ('Warning:\nCannot calculate proper FDIV value to fit into the allowed flash clock range '
                 'for the selected Fosc\nSpecified: (0.8 - 1.05)MHz\nCalculated: 0.73MHz')
-ADDED = 'New crystal freq. has been added to the end of list.\nRestart the application, please!'
+ADDED = 'New crystal freq. has been added to the end of list.\nReload the page, please!'
+KARVON_16_40 = ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F']
 PAGE_BUDGET_BYTES = 500 * 1024
 FILL_BUDGET_MS = 50.0
 
@@ -106,13 +111,14 @@ class PageTest(unittest.TestCase):
     def results(self):
         return [self.el(box).get_attribute('value') for box in RESULT_BOXES]
 
-    def notices(self):
-        """The notices' texts, oldest first."""
+    def notices(self, area='notices'):
+        """The texts of an area's notices, oldest first."""
         return self.driver.execute_script(
-            'return [...document.querySelectorAll("#notices .notice-text")].map(p => p.textContent).reverse()')
+            'return [...document.querySelectorAll(`#${arguments[0]} .notice-text`)].map(p => p.textContent).reverse()',
+            area)
 
     def dismiss_notices(self):
-        self.driver.execute_script('document.getElementById("notices").replaceChildren()')
+        self.driver.execute_script('document.querySelectorAll(".notice").forEach(n => n.remove())')
 
     def pick_by_keyboard(self, id_, text):
         """Opens the list, types the entry's text and takes it with Enter."""
@@ -145,7 +151,7 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 10).until(lambda d: self.el('SynEdit').get_attribute('value') != '')
 
     def error_notices(self):
-        return self.driver.find_elements(By.CSS_SELECTOR, '#notices .notice.error')
+        return self.driver.find_elements(By.CSS_SELECTOR, '.notice.error')
 
     def fdiv_is_red(self):
         return self.driver.execute_script(
@@ -167,15 +173,27 @@ class PageTest(unittest.TestCase):
         self.assertIsNone(self.chosen('CBoxBus'))
         self.pick_bus('40.00000', by_mouse=True)
         self.assertEqual((self.chosen('CBoxCrystals'), self.chosen('CBoxBus')), ('16.0000', '40.00000'))
-        self.assertEqual(self.results(), ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F'])
+        self.assertEqual(self.results(), KARVON_16_40)
         self.assertFalse(self.fdiv_is_red())
         self.assertEqual(self.notices(), [])
+        self.assertFalse(self.el('FromDisk').is_displayed())  # served, not opened from disk
         self.assertEqual(self.driver.execute_script('return location.hash'),
                          '#family=karvon&osc=16.0000&bus=40.00000')
-        if SCREENSHOT:
-            self.driver.set_window_size(760, 620)
-            self.driver.save_screenshot(str(SCREENSHOT))
-            self.driver.set_window_size(900, 1000)
+
+    def test_a_pick_is_announced_once(self):
+        self.open()
+        # The result boxes are not live regions: the page announces each pick once, in one region.
+        live = self.driver.execute_script('''
+            return [...document.querySelectorAll("[aria-live], output, [role=status], [role=log]")]
+              .filter(e => e.getAttribute("aria-live") !== "off").map(e => e.id)''')
+        self.assertEqual(live, ['Announcer'])
+        self.pick_oscillator('16.0000')
+        self.assertEqual(self.el('Announcer').get_attribute('textContent'), '3748 bus frequencies')
+        self.pick_bus('40.00000')
+        self.assertEqual(self.el('Announcer').get_attribute('textContent'),
+                         'SYNR 0x44, REFDV 0x81, POSTDIV 0x00, VCO 80.00 MHz, REFCLK 8.00 MHz, '
+                         'lock time 182.00 microseconds, FDIV 0x0F')
+        self.assertEqual(self.el('BitBtn1').accessible_name, 'About')
 
     def test_fdiv_warning_case_is_red_with_the_window_message(self):
         self.open()
@@ -198,6 +216,23 @@ class PageTest(unittest.TestCase):
         self.pick_bus(self.items('CBoxBus')[0])
         self.assertEqual(self.el('FdivEdit').get_attribute('value'), 'N/A')
         self.assertEqual(self.notices(), ['NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz'])
+
+    def test_repeated_messages_are_counted_and_a_phone_shows_them_first(self):
+        self.open()
+        for osc in ['2.0000', '3.0000', '2.0000', '3.0000']:
+            self.pick_oscillator(osc)
+        self.assertEqual(self.notices(), [RANGES_NOTE])
+        self.assertEqual(self.el('notices').find_element(By.CLASS_NAME, 'notice-count').text, '\u00d74')
+        try:
+            # On a phone the FDIV warning stands in the first screen, under the lists that caused it.
+            self.driver.set_window_size(390, 844)
+            self.open('#family=karvon&list=catalogue&osc=2.2&bus=1')
+            self.assertEqual(self.notices(), [RANGES_NOTE, FDIV_WARNING])
+            bottom = self.driver.execute_script(
+                'return document.querySelector("#notices .notice.warning").getBoundingClientRect().bottom + scrollY')
+            self.assertLess(bottom, self.driver.execute_script('return innerHeight'))
+        finally:
+            self.driver.set_window_size(900, 1000)
 
     def test_family_switch_empties_results_and_keeps_the_filter(self):
         self.open()
@@ -240,6 +275,13 @@ class PageTest(unittest.TestCase):
 
     # ---- beyond the window ----
 
+    def add_in_dialog(self, text):
+        self.el('NewOscButton').click()
+        edit = self.el('NewOscEdit')
+        edit.send_keys(Keys.CONTROL, 'a', Keys.BACKSPACE)
+        edit.send_keys(text)
+        self.el('NewOscOk').click()
+
     def test_added_oscillator_survives_a_reload_and_is_refused_again(self):
         self.open()
         d = self.driver
@@ -262,50 +304,99 @@ class PageTest(unittest.TestCase):
                  ('12', 'Frequency allready exists in the list'), ('', 'Frequency out of range (2..50MHz)')]
         for text, message in cases:
             self.dismiss_notices()
-            self.el('NewOscButton').click()
-            edit = self.el('NewOscEdit')
-            edit.send_keys(Keys.CONTROL, 'a', Keys.BACKSPACE)
-            edit.send_keys(text)
-            self.el('NewOscOk').click()
+            self.add_in_dialog(text)
             WebDriverWait(d, 10).until(lambda d: self.notices())
             self.assertEqual(self.notices(), [message], text)
+            self.assertFalse(self.el('NewOscForm').is_displayed())
+        self.assertEqual(self.stored_file(), struct.pack('<f', 13.1))
+
+        # A text that is no number keeps the dialog open, the focus in the edit, as the window does.
+        self.add_in_dialog('1.2.3')
+        WebDriverWait(d, 10).until(lambda d: self.el('NewOscError').is_displayed())
+        self.assertEqual(self.el('NewOscError').text, "'1.2.3' is not a valid floating point value.")
+        self.assertTrue(self.el('NewOscForm').is_displayed())
+        self.assertEqual(d.switch_to.active_element.get_attribute('id'), 'NewOscEdit')
+        self.el('NewOscCancel').click()
         self.assertEqual(self.stored_file(), struct.pack('<f', 13.1))
 
     def stored_file(self):
         stored = self.driver.execute_script('return localStorage.getItem("karvon.myosc.cfg")')
         return base64.b64decode(stored or '')
 
+    def import_file(self, folder, name, data):
+        imported = folder / name
+        imported.write_bytes(data)
+        self.dismiss_notices()
+        self.el('ImportFile').send_keys(str(imported))
+        WebDriverWait(self.driver, 10).until(lambda d: self.notices('userNotices'))
+        return self.notices('userNotices')
+
     def test_myosc_cfg_import_goes_through_the_dialog_checks_and_exports_the_same_records(self):
         self.open()
         d = self.driver
         folder = pathlib.Path(tempfile.mkdtemp(prefix='karvon-web-files-'))
         try:
-            # 20.5 and 3.3 are new, 12 is standard, 20.5 again is held by then, 60 is out of range;
-            # the torn last record is no value.
-            imported = folder / 'myosc.cfg'
-            imported.write_bytes(struct.pack('<5f', 20.5, 3.3, 12.0, 20.5, 60.0) + b'\x01\x02')
-            self.el('ImportFile').send_keys(str(imported))
+            # Not a myosc.cfg: one message each, nothing stored.
+            refusals = [
+                ('README.md', b'# Karvon PLL clock calculator\n\nA calculator.\n',
+                 'README.md is not a myosc.cfg file: its size, 45 bytes, is not a whole number of 4-byte records'),
+                ('notes.txt', b'abcdefghijklmnop',
+                 'notes.txt is not a myosc.cfg file: none of its records is a frequency from 2 to 50 MHz'),
+                ('torn.cfg', struct.pack('<f', 20.5) + b'\x01\x02',
+                 'torn.cfg is not a myosc.cfg file: its size, 6 bytes, is not a whole number of 4-byte records'),
+                ('empty.cfg', b'', 'empty.cfg is not a myosc.cfg file: it is empty'),
+            ]
+            for name, data, message in refusals:
+                self.assertEqual(self.import_file(folder, name, data), [message], name)
+            self.assertEqual(self.stored_file(), b'')
+
+            # A NaN record is refused by the add check itself, and adding goes on working after it.
+            self.assertEqual(self.import_file(folder, 'myosc.cfg', bytes.fromhex('0000c07f 0000a441')), [
+                'myosc.cfg: 1 of 2 values added\nNaN MHz: Frequency out of range (2..50MHz)'])
+            self.assertEqual(self.stored_file(), struct.pack('<f', 20.5))
+            self.add_in_dialog('13.1')
             WebDriverWait(d, 10).until(lambda d: self.notices())
-            self.assertEqual(self.notices(), ['myosc.cfg: 2 of 5 values added\n'
-                                              '12 MHz: Frequency allready exists in the list\n'
-                                              '20.5 MHz: Frequency allready defined\n'
-                                              '60 MHz: Frequency out of range (2..50MHz)'])
-            self.assertEqual(self.stored_file(), struct.pack('<2f', 20.5, 3.3))
+            self.assertEqual(self.notices(), [ADDED])
+            self.assertEqual(self.stored_file(), struct.pack('<2f', 20.5, 13.1))
+
+            # 3.3 is new, 12 is standard, 20.5 is held by then, 60 is out of range.
+            self.assertEqual(self.import_file(folder, 'myosc.cfg', struct.pack('<4f', 3.3, 12.0, 20.5, 60.0)), [
+                'myosc.cfg: 1 of 4 values added\n'
+                '12 MHz: Frequency allready exists in the list\n'
+                '20.5 MHz: Frequency allready defined\n'
+                '60 MHz: Frequency out of range (2..50MHz)'])
+            self.assertEqual(self.stored_file(), struct.pack('<3f', 20.5, 13.1, 3.3))
 
             # Imported values are listed at once, after the standard ones, in file order.
             self.el('IntegerCheckBox').click()
-            WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 364)
-            self.assertEqual(self.items('CBoxCrystals')[-2:], ['20.5000', '3.3000'])
+            WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 365)
+            self.assertEqual(self.items('CBoxCrystals')[-3:], ['20.5000', '13.1000', '3.3000'])
 
             d.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': str(folder / 'out')})
             self.el('ExportButton').click()
             exported = folder / 'out' / 'myosc.cfg'
-            WebDriverWait(d, 10).until(lambda d: exported.exists() and exported.stat().st_size == 8)
-            self.assertEqual(exported.read_bytes(), bytes.fromhex('0000a441 33335340'))
+            WebDriverWait(d, 10).until(lambda d: exported.exists() and exported.stat().st_size == 12)
+            self.assertEqual(exported.read_bytes(), struct.pack('<3f', 20.5, 13.1, 3.3))
+
+            # Removing one keeps the others in their order; the list follows at once.
+            d.find_element(By.CSS_SELECTOR, '#UserOscList button[aria-label="Remove 13.1 MHz"]').click()
+            WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 364)
+            self.assertEqual(self.stored_file(), struct.pack('<2f', 20.5, 3.3))
+            self.assertEqual(self.items('CBoxCrystals')[-2:], ['20.5000', '3.3000'])
+
+            # Removing all asks first; Cancel keeps them.
+            for button, kept in [('ClearCancel', struct.pack('<2f', 20.5, 3.3)), ('ClearOk', b'')]:
+                self.el('ClearButton').click()
+                self.assertEqual(self.el('ClearText').text, '2 frequencies will be removed from this browser. '
+                                                            'Export myosc.cfg first to keep a copy.')
+                self.el(button).click()
+                WebDriverWait(d, 10).until(lambda d: self.stored_file() == kept)
+            WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 362)
+            self.assertEqual(self.el('UserOscCount').text, 'None yet.')
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
-    def test_shared_link_restores_its_state(self):
+    def test_links_restore_their_state_or_say_what_is_wrong(self):
         self.open('#family=dorna&list=catalogue&osc=8.0000&bus=16.00000')
         self.assertTrue(self.el('RadioButtonDorna').is_selected())
         self.assertFalse(self.el('IntegerCheckBox').is_selected())
@@ -313,54 +404,134 @@ class PageTest(unittest.TestCase):
         self.assertEqual((self.chosen('CBoxCrystals'), self.chosen('CBoxBus')), ('8.0000', '16.00000'))
         self.assertEqual(self.results()[-1], '0x0F')  # Dorna: from the bus frequency
 
-        self.open('#family=karvon&osc=16.0000&bus=40.00000')
-        self.assertEqual(self.results(), ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F'])
-        self.open('#family=karvon&osc=16.1234&bus=40.00000')
-        self.assertEqual(self.notices(), ['Oscillator 16.1234 MHz is not in the list'])
-        self.assertEqual(self.results(), [''] * 7)
+        # The command line's number forms; a catalogue oscillator switches to the catalogue list.
+        for link, results, address in [
+                ('#family=karvon&osc=16&bus=40', KARVON_16_40, '#family=karvon&osc=16.0000&bus=40.00000'),
+                ('#family=karvon&osc=6.3540', [''] * 7, '#family=karvon&list=catalogue&osc=6.3540')]:
+            self.open(link)
+            self.assertEqual((self.results(), self.notices()), (results, []), link)
+            self.assertEqual(self.driver.execute_script('return location.hash'), address)
+        self.assertFalse(self.el('IntegerCheckBox').is_selected())
+        self.assertEqual(self.chosen('CBoxCrystals'), '6.3540')
 
-    def test_copy_c_puts_the_fragment_on_the_clipboard(self):
-        self.open('#family=karvon&osc=16.0000&bus=40.00000')
+        # A link the page cannot follow stays in the address, and the page says what is wrong with it.
+        for link, message in [
+                ('#family=x&osc=abc', 'This link was not taken whole: family "x" is not karvon or dorna.'),
+                ('#family=karvon&osc=1e40',
+                 'This link was not taken whole: osc "1e40" is not an oscillator frequency in MHz '
+                 '(such as 16 or 16.0000).'),
+                ('#family=karvon&osc=%3Cimg%20src%3Dx%20onerror%3Dalert(1)%3E',
+                 'This link was not taken whole: osc "<img src=x onerror=alert…" is not an oscillator '
+                 'frequency in MHz (such as 16 or 16.0000).'),
+                ('#family=karvon&osc=16.1234&bus=40.00000', 'Oscillator 16.1234 MHz is not in the list')]:
+            self.open(link)
+            self.assertEqual(self.notices(), [message], link)
+            self.assertEqual(self.driver.execute_script('return location.hash'), link)
+            self.assertEqual(self.results(), [''] * 7)
+        self.assertEqual(self.driver.find_elements(By.CSS_SELECTOR, '#notices img'), [])
+
+    def grant_clipboard(self):
         self.driver.execute_cdp_cmd('Browser.grantPermissions', {
             'origin': self.base.rstrip('/'), 'permissions': ['clipboardReadWrite', 'clipboardSanitizedWrite']})
-        self.el('CopyC').click()
-        WebDriverWait(self.driver, 10).until(lambda d: self.notices())
-        copied = self.driver.execute_async_script(
+
+    def clipboard(self):
+        return self.driver.execute_async_script(
             'const done = arguments[0]; navigator.clipboard.readText().then(done, e => done(String(e)))')
-        self.assertIn('#define SYNR_VALUE    0x44\n', copied)
-        self.assertIn(' * Oscillator:    16.0000 MHz\n', copied)
-        self.assertIn('#define FDIV_VALUE    0x0F\n', copied)
 
-    def test_find_over_the_catalogue_and_over_one_oscillator(self):
-        self.open()
-        self.el('IntegerCheckBox').click()
-        WebDriverWait(self.driver, 10).until(lambda d: len(self.items('CBoxCrystals')) == 362)
-        self.el('FindTarget').send_keys('33,333')
-        self.el('FindCount').clear()
-        self.el('FindCount').send_keys('3')
-        self.el('FindButton').click()
-        rows = self.found_rows()
-        self.assertEqual([row[:4] for row in rows], [
-            ['33.3330', '33.33300', '0.005', '0x40'],
-            ['21.3330', '33.33281', '-5.602', '0x58'],
-            ['21.0526', '33.33329', '8.589', '0x52']])
-        self.assertEqual(self.notices(), [RANGES_NOTE])
-
-        # "Show" takes a row into the window part.
-        self.driver.find_element(By.CSS_SELECTOR, '#FindResults tbody tr:nth-child(2) button').click()
-        WebDriverWait(self.driver, 10).until(lambda d: self.el('SynEdit').get_attribute('value') == '0x58')
-        self.assertEqual((self.chosen('CBoxCrystals'), self.chosen('CBoxBus')), ('21.3330', '33.33281'))
-
-        self.el('FindOne').click()
-        self.el('FindButton').click()
-        rows = self.found_rows(lambda rows: rows and rows[0][0] == '21.3330' and len(rows) == 3)
-        self.assertEqual(rows[1][0], '21.3330')
+    def test_copy_c_is_the_command_line_fragment_and_copy_link_the_address(self):
+        work = pathlib.Path(tempfile.mkdtemp(prefix='karvon-web-cli-'))
+        try:
+            expected = subprocess.run([str(CLI), 'settings', '--family', 'karvon', '--osc', '16', '--bus', '40',
+                                       '--format', 'c'], cwd=work, check=True, capture_output=True, text=True).stdout
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
+        self.open('#family=karvon&osc=16.0000&bus=40.00000')
+        self.grant_clipboard()
+        self.el('CopyC').click()
+        WebDriverWait(self.driver, 10).until(lambda d: self.notices('toolNotices'))
+        self.assertEqual(self.clipboard(), expected)
+        self.el('CopyLink').click()
+        WebDriverWait(self.driver, 10).until(lambda d: len(self.notices('toolNotices')) == 2)
+        self.assertEqual(self.clipboard(), self.base + 'index.html#family=karvon&osc=16.0000&bus=40.00000')
 
     def found_rows(self, ready=lambda rows: bool(rows)):
         read = ('return [...document.querySelectorAll("#FindResults tbody tr")]'
                 '.map(tr => [...tr.cells].slice(0, -1).map(td => td.textContent))')
         WebDriverWait(self.driver, 60).until(lambda d: ready(d.execute_script(read)))
         return self.driver.execute_script(read)
+
+    def run_find(self, target, count):
+        for id_, text in [('FindTarget', target), ('FindCount', count)]:
+            self.el(id_).clear()
+            self.el(id_).send_keys(text)
+        self.driver.execute_script('document.getElementById("FindResults").replaceChildren()')
+        self.el('FindButton').click()
+
+    def table_fits(self):
+        return self.driver.execute_script(
+            'const wrap = document.getElementById("FindResults"); return wrap.scrollWidth <= wrap.clientWidth')
+
+    def test_find_over_the_catalogue_and_over_one_oscillator(self):
+        self.open()
+        d = self.driver
+        self.el('IntegerCheckBox').click()
+        WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 362)
+        self.run_find('33,333', '3')
+        # The count of oscillators done shows while it runs.
+        self.assertRegex(self.el('FindCountDone').text, r'^\d+ of 361 oscillators searched$')
+        rows = self.found_rows()
+        self.assertEqual([row[:4] for row in rows], [
+            ['33.3330', '33.33300', '0.005', '0x40'],
+            ['21.3330', '33.33281', '-5.602', '0x58'],
+            ['21.0526', '33.33329', '8.589', '0x52']])
+        self.assertEqual(self.notices('findNotices'), [RANGES_NOTE])
+        self.assertFalse(self.el('FindStatus').is_displayed())
+
+        # A new find stops the one under way: only its rows are shown.
+        self.el('FindTarget').clear()
+        self.el('FindTarget').send_keys('33.333')
+        self.el('FindButton').click()
+        self.run_find('20', '2')
+        rows = self.found_rows()
+        self.assertEqual([row[1] for row in rows], ['20.00000', '20.00000'])
+
+        # A pick goes on while a find runs in its own worker.
+        self.run_find('33.333', '3')
+        self.pick_oscillator('16.0000')
+        self.pick_bus('40.00000')
+        self.assertEqual(self.results(), KARVON_16_40)
+        self.found_rows()
+
+        # The whole Karvon catalogue, five times: the median is reported.
+        times = []
+        for _ in range(5):
+            self.run_find('33.333', '10')
+            self.found_rows()
+            times.append(float(d.execute_script('return document.body.dataset.findMs')))
+        type(self).timings['find_karvon_catalogue_ms'] = times
+        type(self).timings['find_karvon_catalogue_median_ms'] = statistics.median(times)
+
+        # The table fits the column at 1280 px and on a phone, where a row is a block.
+        try:
+            for width in (1280, 390):
+                d.set_window_size(width, 900)
+                self.assertTrue(self.table_fits(), width)
+        finally:
+            d.set_window_size(900, 1000)
+
+        # "Show" takes a row into the window part and brings the calculator into view.
+        self.run_find('33,333', '3')
+        self.found_rows()
+        d.find_element(By.CSS_SELECTOR, '#FindResults tbody tr:nth-child(2) button').click()
+        WebDriverWait(d, 10).until(lambda d: self.el('SynEdit').get_attribute('value') == '0x58')
+        self.assertEqual((self.chosen('CBoxCrystals'), self.chosen('CBoxBus')), ('21.3330', '33.33281'))
+        top = d.execute_script('return document.getElementById("frequency").getBoundingClientRect().top')
+        self.assertTrue(-1 < top < 100, top)  # at the top of the view, give or take a fraction of a pixel
+
+        self.el('FindOne').click()
+        self.el('FindButton').click()
+        rows = self.found_rows(lambda rows: rows and rows[0][0] == '21.3330' and len(rows) == 3)
+        self.assertEqual(rows[1][0], '21.3330')
 
     def test_about_shows_the_about_text(self):
         self.open()
@@ -395,6 +566,15 @@ class PageTest(unittest.TestCase):
             order.append(self.driver.switch_to.active_element.get_attribute('id'))
         self.assertEqual(order, ['IntegerCheckBox', 'NewOscButton', 'CBoxBus', 'RadioButtonKarvon', 'BitBtn1'])
 
+        # The hidden file input shows its focus on its own label, not on the button after it.
+        self.driver.execute_script('document.getElementById("FindButton").focus()')
+        self.driver.switch_to.active_element.send_keys(Keys.TAB)
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute('id'), 'ImportFile')
+        outline = 'return getComputedStyle(arguments[0]).outlineStyle'
+        label = self.driver.find_element(By.CSS_SELECTOR, 'label[for=ImportFile]')
+        self.assertEqual([self.driver.execute_script(outline, e) for e in (label, self.el('ExportButton'))],
+                         ['solid', 'none'])
+
     def test_phone_width_needs_no_sideways_scrolling(self):
         self.open()
         try:
@@ -402,6 +582,10 @@ class PageTest(unittest.TestCase):
             width = self.driver.execute_script('return document.documentElement.clientWidth')
             scroll = self.driver.execute_script('return document.documentElement.scrollWidth')
             self.assertLessEqual(scroll, width)
+            self.el('BitBtn1').click()
+            about = self.driver.execute_script(
+                'const t = document.getElementById("AboutText"); return [t.scrollWidth, t.clientWidth]')
+            self.assertLessEqual(about[0], about[1])
         finally:
             self.driver.set_window_size(900, 1000)
 
@@ -417,16 +601,74 @@ class PageTest(unittest.TestCase):
             self.server.server_close()
             d.get(self.base + 'index.html#family=karvon&osc=16.0000&bus=40.00000')
             WebDriverWait(d, 30).until(lambda d: d.execute_script('return document.body.dataset.ready'))
-            self.assertEqual(self.results(), ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F'])
+            self.assertEqual(self.results(), KARVON_16_40)
         finally:
             d.execute_cdp_cmd('Network.emulateNetworkConditions', {
                 'offline': False, 'latency': 0, 'downloadThroughput': -1, 'uploadThroughput': -1})
             type(self).server = start_server(BUILD_DIR, self.server.server_port)
 
+    def test_installable_and_kept_for_offline_use(self):
+        self.open()
+        d = self.driver
+        d.execute_async_script('navigator.serviceWorker.ready.then(() => arguments[0]())')
+        self.assertEqual(d.execute_cdp_cmd('Page.getInstallabilityErrors', {})['installabilityErrors'], [])
+        manifest = d.execute_cdp_cmd('Page.getAppManifest', {})
+        self.assertEqual(manifest['errors'], [])
+        parsed = json.loads(manifest['data'])
+        self.assertEqual((parsed['display'], parsed['start_url'], parsed['theme_color']),
+                         ('standalone', './index.html', '#a6caf0'))
+        # Each icon is the size the manifest says.
+        sizes = d.execute_async_script('''
+            const [icons, done] = arguments;
+            Promise.all(icons.map(icon => new Promise(ok => {
+              const image = new Image();
+              image.onload = () => ok(`${image.naturalWidth}x${image.naturalHeight}`);
+              image.onerror = () => ok('missing');
+              image.src = icon.src;
+            }))).then(done)''', parsed['icons'])
+        self.assertEqual(sizes, [icon['sizes'] for icon in parsed['icons']])
+        self.assertEqual({icon['purpose'] for icon in parsed['icons']}, {'any', 'maskable'})
+        # The service worker keeps every file of the page, new ones included.
+        kept = d.execute_async_script('''
+            caches.open('karvon-page').then(c => c.keys())
+              .then(keys => arguments[0](keys.map(k => new URL(k.url).pathname.slice(1))))''')
+        served = {f.name for f in BUILD_DIR.iterdir()} - {'service_worker.js', 'page_files.js', 'karvon-calc.html'}
+        self.assertEqual(set(kept) - {''}, served)
+
+    def test_opened_from_disk(self):
+        d = self.driver
+        # The single-file page works from disk; the served page says at once that it does not.
+        d.get((BUILD_DIR / 'karvon-calc.html').as_uri() + '#family=karvon&osc=16.0000&bus=40.00000')
+        WebDriverWait(d, 30).until(lambda d: d.execute_script('return document.body.dataset.ready'))
+        self.assertEqual(d.execute_script('return document.body.dataset.ready'), 'true')
+        self.assertEqual(self.results(), KARVON_16_40)
+        d.get((BUILD_DIR / 'index.html').as_uri())
+        WebDriverWait(d, 5).until(lambda d: d.execute_script('return document.body.dataset.ready'))
+        self.assertEqual(d.execute_script('return document.body.dataset.ready'), 'failed')
+        self.assertIn('does not work opened from a file', self.el('FromDisk').text)
+
     def test_page_weighs_under_500_kb_compressed(self):
-        total = sum(len(gzip.compress(f.read_bytes(), 9)) for f in BUILD_DIR.iterdir() if f.is_file())
+        files = [f for f in BUILD_DIR.iterdir() if f.is_file() and f.name != 'karvon-calc.html']
+        total = sum(len(gzip.compress(f.read_bytes(), 9)) for f in files)
         type(self).timings['page_bytes_gzip'] = total
         self.assertLess(total, PAGE_BUDGET_BYTES)
+
+    def test_screenshots(self):
+        if not SCREENSHOTS:
+            self.skipTest('no --screenshots folder')
+        d = self.driver
+        shots = [('web.png', 1280, 900, 'light'), ('web-phone.png', 390, 844, 'light'),
+                 ('web-dark.png', 1280, 900, 'dark')]
+        try:
+            for name, width, height, scheme in shots:
+                d.execute_cdp_cmd('Emulation.setEmulatedMedia',
+                                  {'features': [{'name': 'prefers-color-scheme', 'value': scheme}]})
+                d.set_window_size(width, height)
+                self.open('#family=karvon&list=catalogue&osc=2.2000&bus=1.00000')
+                d.save_screenshot(str(SCREENSHOTS / name))
+        finally:
+            d.execute_cdp_cmd('Emulation.setEmulatedMedia', {'features': []})
+            d.set_window_size(900, 1000)
 
 
 if __name__ == '__main__':
