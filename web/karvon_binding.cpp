@@ -180,12 +180,6 @@ public:
 
     std::string error() const { return m_error; }
 
-    // The items of the family's list that a find sweeps: the catalogue with
-    // the user's values (userValues, MHz) or whole MHz, each item text once.
-    val items(bool catalogue, const val& userValues) {
-        return TextArray(FindOscillatorItems(*m_state, catalogue, UserStoreOf(userValues)));
-    }
-
     // Searches these oscillator items after those of the parts before.
     void add(const val& oscItems) {
         if (!m_error.empty()) return;
@@ -342,6 +336,19 @@ val ImportUserOscFile(const std::string& fileBytes, const std::string& importedB
     return answer;
 }
 
+// The items of a family's list that a find sweeps: the catalogue with the
+// user's values (userValues, MHz) or whole MHz, each item text once; [] for a
+// name that is no family, which the find itself refuses.
+val FindItems(const std::string& familyName, bool catalogue, const val& userValues) {
+    auto state = std::make_unique<TCalculatorState>();
+    try {
+        InstallProfile(*state, ProfileOf(FamilyFromName(familyName)));
+    } catch (const TRefusal&) {
+        return val::array();
+    }
+    return TextArray(FindOscillatorItems(*state, catalogue, UserStoreOf(userValues)));
+}
+
 val Texts() {
     val texts = val::object();
     texts.set("about", std::string(AboutText));
@@ -363,12 +370,12 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
     emscripten::class_<TPageFind>("Find")
         .constructor<std::string, std::string, int>()
         .function("error", &TPageFind::error)
-        .function("items", &TPageFind::items)
         .function("add", &TPageFind::add)
         .function("result", &TPageFind::result);
     emscripten::function("userOscValues", &UserOscValues);
     emscripten::function("addUserOscillator", &AddUserOscillator);
     emscripten::function("importUserOscFile", &ImportUserOscFile);
+    emscripten::function("findItems", &FindItems);
     emscripten::function("texts", &Texts);
 }
 

@@ -423,6 +423,8 @@ async function find(event) {
     notices.find.show('Choose an oscillator first, or search the whole list', 'error');
     return;
   }
+  const items = one ? [ui.crystals.value]
+    : await core.call('findItems', { family: page.family, integerOnly: page.integerOnly, user: page.listedUser });
   const serial = ++page.findSerial;
   if (page.finder?.busy) {
     page.finder.terminate();
@@ -431,12 +433,11 @@ async function find(event) {
   page.finder ??= new CoreClient(newWorker());
   const finder = page.finder;
   const started = performance.now();
-  showFindProgress({ done: 0, total: one ? 1 : page.oscItems.length });
+  showFindProgress({ done: 0, total: items.length });
   $('FindStatus').hidden = false;
   try {
     const found = await finder.call('find', {
-      family: page.family, target, item: one ? ui.crystals.value : '', integerOnly: page.integerOnly,
-      user: page.listedUser, count: Number($('FindCount').value) || 10,
+      family: page.family, target, items, count: Number($('FindCount').value) || 10,
     }, showFindProgress);
     if (found.error) {
       notices.find.show(found.error, 'error');

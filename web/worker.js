@@ -36,11 +36,10 @@ const ready = KarvonCore(options).then((core) => {
       return result;
     },
     settings: ({ index }) => ({ ...shown.settings(index), fragment: shown.fragment(index) }),
-    // Over the one item, or over the items the core sweeps for the family's list.
-    find({ family, target, item, integerOnly, user, count }, progress) {
+    findItems: ({ family, integerOnly, user }) => core.findItems(family, !integerOnly, user),
+    find({ family, target, items, count }, progress) {
       const search = new core.Find(family, target, count);
       try {
-        const items = search.error() ? [] : item ? [item] : search.items(!integerOnly, user);
         for (let done = 0; done < items.length && !search.error();) {
           const part = items.slice(done, done + FindPart);
           search.add(part);
