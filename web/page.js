@@ -48,6 +48,7 @@ const page = {
   // desktop program lists those of myosc.cfg read at its start.
   listedUser: [],
   oscItems: [],
+  findItems: [],     // what a find over the list sweeps: its items, each text once
   shown: null,       // { osc, bus, fragment } of the results on view
   choiceSerial: 0,   // answers of an older choice are dropped
   keepLink: false,   // a link that could not be followed stays in the address until the user acts
@@ -108,7 +109,10 @@ async function oscillatorItems(integerOnly) {
 }
 
 async function showCrystalList() {
-  page.oscItems = await oscillatorItems(page.integerOnly);
+  [page.oscItems, page.findItems] = await Promise.all([
+    oscillatorItems(page.integerOnly),
+    core.call('findItems', { family: page.family, integerOnly: page.integerOnly, user: page.listedUser }),
+  ]);
   fillList(ui.crystals, page.oscItems);
   updateLink();
 }
@@ -423,8 +427,7 @@ async function find(event) {
     notices.find.show('Choose an oscillator first, or search the whole list', 'error');
     return;
   }
-  const items = one ? [ui.crystals.value]
-    : await core.call('findItems', { family: page.family, integerOnly: page.integerOnly, user: page.listedUser });
+  const items = one ? [ui.crystals.value] : page.findItems;
   const serial = ++page.findSerial;
   if (page.finder?.busy) {
     page.finder.terminate();
