@@ -117,6 +117,17 @@ std::int32_t MiddleRunStart(const TPllCandidate* table, std::int32_t last) {
 
 }  // namespace
 
+void OrderRunBySynr(TPllCandidate* run, std::int32_t count) {
+    if (count - 1 > TieBreakPasses) return TieBreakByPasses(run, {0, count - 1, nullptr});
+    // Enough passes to finish: the order of a stable sort by SYNR.
+    for (std::int32_t k = 1; k < count; ++k) {
+        const TPllCandidate slot = run[k];
+        std::int32_t place = k;
+        for (; place > 0 && run[place - 1].Synr > slot.Synr; --place) run[place] = run[place - 1];
+        run[place] = slot;
+    }
+}
+
 void BuildBusTable(TCalculatorState& state) {
     TPllCandidate* table = state.CandidateTable.get();
     const std::int32_t last = state.CandidateCount;  // the sorted range is 0..CandidateCount

@@ -9,4 +9,8 @@ namespace karvon {
 // CandidateTable sorted over 0..CandidateCount, the zero slot first.
 void BuildBusTable(TCalculatorState& state);
 
+// The order the tie-break gives one run of count slots of one bus frequency,
+// as the sort left them: its first slot is the run's bus list entry.
+void OrderRunBySynr(TPllCandidate* run, std::int32_t count);
+
 }  // namespace karvon

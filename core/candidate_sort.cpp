@@ -13,6 +13,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "block_partition.h"
 #include "helper_thread.h"
@@ -22,37 +23,64 @@ namespace karvon {
 
 namespace {
 
-// The explicit-stack sort of lo..hi on the calling thread.
-void SortAlone(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
+// The values a range of slots may hold, both bounds included. After a
+// partition around pivot, the left part holds values up to pivot and the right
+// part values from pivot on. Comparisons with a NaN are false, so a NaN bound
+// never lets a range be left unsorted.
+struct TValueBounds {
+    float Low;
+    float High;
+
+    bool Meets(TValueBounds other) const { return !(High < other.Low || Low > other.High); }
+};
+
+constexpr TValueBounds EveryValue{-std::numeric_limits<float>::infinity(), std::numeric_limits<float>::infinity()};
+
+// The explicit-stack sort of lo..hi on the calling thread, skipping every
+// range whose values all lie outside wanted.
+void SortAlone(TPllCandidate* table, std::int32_t lo, std::int32_t hi, TValueBounds wanted = EveryValue) {
     const TReadableSlots readable{lo, hi};
+    struct TWaiting {
+        TIndexRange Range;
+        TValueBounds Values;
+    };
     // The smaller part is sorted first and the larger one waits, so at most
     // log2(2^19) ranges ever wait.
-    std::array<TIndexRange, 32> waiting;
+    std::array<TWaiting, 32> waiting;
     std::size_t waitingCount = 0;
+    TValueBounds values = EveryValue;
     for (;;) {
         std::int32_t i = hi + 1;
         std::int32_t j = lo - 1;
         const std::int32_t count = hi - lo + 1;
+        const float pivot = table[lo + (hi - lo) / 2].BusFreq;
         if (count > 1 && !(count <= LeafSlots && SortLeafRange(table + lo, count))) Partition(table, lo, hi, i, j, readable);
-        const bool sortLeft = lo < j;
-        const bool sortRight = i < hi;
+        const TValueBounds leftValues{values.Low, pivot};
+        const TValueBounds rightValues{pivot, values.High};
+        const bool sortLeft = lo < j && leftValues.Meets(wanted);
+        const bool sortRight = i < hi && rightValues.Meets(wanted);
         if (sortLeft && sortRight) {
             if (j - lo > hi - i) {
-                waiting[waitingCount++] = {lo, j};
+                waiting[waitingCount++] = {{lo, j}, leftValues};
                 lo = i;
+                values = rightValues;
             } else {
-                waiting[waitingCount++] = {i, hi};
+                waiting[waitingCount++] = {{i, hi}, rightValues};
                 hi = j;
+                values = leftValues;
             }
         } else if (sortLeft) {
             hi = j;
+            values = leftValues;
         } else if (sortRight) {
             lo = i;
+            values = rightValues;
         } else {
             if (waitingCount == 0) return;
             --waitingCount;
-            lo = waiting[waitingCount].Lo;
-            hi = waiting[waitingCount].Hi;
+            lo = waiting[waitingCount].Range.Lo;
+            hi = waiting[waitingCount].Range.Hi;
+            values = waiting[waitingCount].Values;
         }
     }
 }
@@ -108,6 +136,14 @@ void SortCandidates(TPllCandidate* table, std::int32_t lo, std::int32_t hi) {
     if (!job.Shared()) return SortAlone(table, lo, hi);
     SplitAndHand(table, {lo, hi}, job);
     job.Finish();
+}
+
+}  // namespace karvon
+
+namespace karvon {
+
+void SortCandidatesWithin(TPllCandidate* table, std::int32_t lo, std::int32_t hi, float low, float high) {
+    SortAlone(table, lo, hi, {low, high});
 }
 
 }  // namespace karvon

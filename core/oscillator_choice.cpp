@@ -43,9 +43,10 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     return choice;
 }
 
+float OscillatorValueOf(std::string_view itemText) { return StoreFloat(ParseNumberText(itemText)); }
+
 TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText) {
-    const float fosc = StoreFloat(ParseNumberText(itemText));
-    return ChooseOscillatorValue(state, fosc);
+    return ChooseOscillatorValue(state, OscillatorValueOf(itemText));
 }
 
 }  // namespace karvon

@@ -24,6 +24,10 @@ inline bool UsesInternalReference(float fosc) { return fosc == 1.0f; }
 // tables are not touched. Both the fast and the plain choice start with them.
 TOscillatorChoice ChoiceAdvisories(TMcuFamily family, float fosc);
 
+// The value an oscillator item's text gives Fosc: read, then stored as a 32-bit
+// float. Throws EConvertError for an unreadable text.
+float OscillatorValueOf(std::string_view itemText);
+
 // Sets Fosc from the chosen item's text, zeroes both tables, searches the
 // candidates and builds BusTable. Throws EConvertError for an unreadable text,
 // leaving the state untouched.

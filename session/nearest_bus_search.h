@@ -4,13 +4,16 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/calculator_state.h"
 #include "core/extended.h"
 #include "core/oscillator_choice.h"
+#include "core/partial_choice.h"
 #include "core/pll_candidate.h"
 
 namespace karvon {
@@ -57,12 +60,78 @@ inline bool Nearer(const TNearBus& a, const TNearBus& b) {
     return a.BusIndex < b.BusIndex;
 }
 
-// Chooses each oscillator item in turn in the one given state (no second pair
+// The count nearest rows of a stream. The rows may grow to twice count; then
+// a partial selection keeps the count nearest, and the farthest of those
+// bounds what may join from then on. Each row costs about the same for any
+// count. Which rows are kept does not depend on the order they are offered
+// in, nor on rows left out that could not be kept.
+class TNearestRows {
+public:
+    TNearestRows(std::vector<TNearBus>& rows, std::size_t count);
+
+    // Whether no row of this error could be kept, whatever its key and place.
+    bool FartherThanKept(Extended errorPpm) const;
+    // Whether the rows kept bound the error of a row that may join.
+    bool Bounded() const { return m_farthestKept.has_value(); }
+    void Offer(const TNearBus& row);
+    // The rows kept, in Nearer order.
+    void Finish();
+
+private:
+    void KeepNearest();
+
+    std::vector<TNearBus>& m_rows;
+    std::size_t m_count;
+    std::size_t m_room;
+    std::optional<TNearBus> m_farthestKept;
+};
+
+// A sweep in progress: the oscillators of a list offered one by one, in list
+// order, each just chosen; the rows nearest to target (MHz, above zero) kept
+// in Nearer order, among the settings the steering admits.
+class TNearBusSweep {
+public:
+    // steering must outlive the sweep.
+    TNearBusSweep(Extended target, std::size_t count, const TRowSteering& steering);
+    // Its rows keeper refers to its own rows.
+    TNearBusSweep(const TNearBusSweep&) = delete;
+    TNearBusSweep& operator=(const TNearBusSweep&) = delete;
+
+    // The oscillator the whole choice has just been made for in state: every entry is weighed.
+    void OfferChosen(const TCalculatorState& state, const TOscillatorChoice& choice);
+    // The oscillator partial has just chosen: only the entries nearest to the
+    // target that could still make a row are settled and weighed.
+    void OfferPartial(TPartialChoice& partial, float fosc, const TOscillatorChoice& choice);
+    // The rows in Nearer order; the sweep is spent.
+    TNearBusSearch Finish();
+
+private:
+    // Entry index of an oscillator, its bus frequency's error, and its settings in bus list order.
+    void OfferFrequency(std::size_t position, float fosc, std::int32_t index, Extended errorPpm,
+                        std::span<const TPllCandidate> settings);
+    // The entries of the partial choice that may make a row: first..last.
+    std::pair<std::int32_t, std::int32_t> Reach(std::span<const float> frequencies) const;
+
+    Extended m_target;
+    std::size_t m_count;
+    const TRowSteering& m_steering;
+    TNearBusSearch m_search;
+    TNearestRows m_nearest;
+};
+
+// Takes each oscillator item in turn in the one given state (no second pair
 // of tables) and keeps the count rows nearest to target (MHz, above zero) in
-// Nearer order, among the settings the steering admits. Once count rows are
-// kept the farthest of them bounds what may join, so that the sweep costs
-// about the same for any count; count may exceed the number of entries.
+// Nearer order, among the settings the steering admits; count may exceed the
+// number of entries. Each oscillator's bus list is worked out only near the
+// target (TPartialChoice), which leaves the state holding the last one's
+// candidates and an empty bus table.
 TNearBusSearch FindNearestBuses(TCalculatorState& state, std::span<const std::string> oscItems, Extended target,
                                 std::size_t count, const TRowSteering& steering = {});
+
+// The same rows, each oscillator chosen whole as the window chooses it, every
+// entry weighed: the search as first written, which the fast one must match
+// bit for bit. The state is left holding the last oscillator's choice.
+TNearBusSearch FindNearestBusesPlain(TCalculatorState& state, std::span<const std::string> oscItems, Extended target,
+                                     std::size_t count, const TRowSteering& steering = {});
 
 }  // namespace karvon

@@ -344,6 +344,32 @@ TEST(SortCandidates, MatchesThePlainQuicksortOnManyRandomTables) {
     }
 }
 
+// The sort done only around some values: those slots, and no other, must
+// stand where the whole plain quicksort puts them, the others on their side.
+TEST(SortCandidatesWithin, PutsTheWantedValuesWhereThePlainQuicksortDoes) {
+    std::mt19937 random(2026);
+    for (int round = 0; round < 3000; ++round) {
+        const TTableCase c{"random", 1 + static_cast<std::int32_t>(random() % 3000),
+                           1 + static_cast<int>(random() % 400), static_cast<std::uint32_t>(random())};
+        std::vector<TPllCandidate> within = NumberedTable(c);
+        std::vector<TPllCandidate> plain = within;
+        const auto last = static_cast<std::int32_t>(within.size()) - 1;
+        const auto low = static_cast<float>(random() % static_cast<unsigned>(c.DistinctKeys + 2));
+        const float high = low + static_cast<float>(random() % 8);
+        SortCandidatesWithin(within.data(), 0, last, low, high);
+        reference::SortCandidatesPlain(plain.data(), 0, last);
+        for (std::int32_t k = 0; k <= last; ++k) {
+            const float value = plain[static_cast<std::size_t>(k)].BusFreq;
+            const float found = within[static_cast<std::size_t>(k)].BusFreq;
+            if (value >= low && value <= high)
+                ASSERT_TRUE(SameSlot(within[static_cast<std::size_t>(k)], plain[static_cast<std::size_t>(k)]))
+                    << "slot " << k << ", seed " << c.Seed;
+            else
+                ASSERT_TRUE(value < low ? found < low : found > high) << "slot " << k << ", seed " << c.Seed;
+        }
+    }
+}
+
 TEST(SortCandidates, TreatsNanAndSignedZeroAsThePlainQuicksortDoes) {
     const float nan = std::numeric_limits<float>::quiet_NaN();
     const float keys[] = {3, nan, -0.0f, 0.0f, 2, nan, 0.0f, 1, -0.0f, 3, nan, 2, 2, 0.0f, 1, nan, 5, -0.0f, 4, 1};
@@ -479,6 +505,17 @@ TEST(BuildBusTable, LongRunIsLeftPartlyUnsortedLikeThePasses) {
     EXPECT_EQ(state->CandidateTable[101].Synr, 0);
     EXPECT_EQ(state->CandidateTable[100].Synr, 59);
     EXPECT_EQ(state->CandidateTable[102].Synr, 59);
+}
+
+// One run ordered alone, as all the passes order it within a table.
+TEST(OrderRunBySynr, OrdersARunAsAllThousandPassesDo) {
+    for (const std::int32_t length : {1, 2, 17, 197, 1001, 1002, 1500}) {
+        auto plain = StateWithRuns({length}, 11);
+        std::vector<TPllCandidate> run(plain->CandidateTable.get() + 1, plain->CandidateTable.get() + 1 + length);
+        OrderRunBySynr(run.data(), length);
+        reference::BuildBusTableAllPasses(*plain);
+        EXPECT_EQ(FirstDifference(run.data(), plain->CandidateTable.get() + 1, length), -1) << "length " << length;
+    }
 }
 
 // FormatFixed with its shortcut against the 18-digit conversion alone, for the

@@ -151,7 +151,7 @@ class PageTest(unittest.TestCase):
         WebDriverWait(self.driver, 10).until(lambda d: self.el('SynEdit').get_attribute('value') != '')
 
     def error_notices(self):
-        return self.driver.find_elements(By.CSS_SELECTOR, '.notice.error')
+        return self.driver.find_elements(By.CSS_SELECTOR, '.notice.error:not([hidden])')
 
     def fdiv_is_red(self):
         return self.driver.execute_script(
@@ -495,12 +495,27 @@ class PageTest(unittest.TestCase):
         rows = self.found_rows()
         self.assertEqual([row[1] for row in rows], ['20.00000', '20.00000'])
 
-        # A pick goes on while a find runs in its own worker.
-        self.run_find('33.333', '3')
-        self.pick_oscillator('16.0000')
+        # A pick goes on while a find runs in its own worker: picked as the find
+        # starts, its bus list is filled before the find's rows come.
+        for id_, text in [('FindTarget', '33.333'), ('FindCount', '3')]:
+            self.el(id_).clear()
+            self.el(id_).send_keys(text)
+        d.execute_script('''
+            const seen = window.seen = {};
+            document.getElementById("FindResults").replaceChildren();
+            new MutationObserver(() => { seen.find ??= performance.now(); })
+              .observe(document.getElementById("FindResults"), { childList: true });
+            const bus = document.getElementById("CBoxBus");
+            new MutationObserver(() => { if (!bus.hasAttribute("aria-busy")) seen.pick ??= performance.now(); })
+              .observe(bus, { attributes: true, attributeFilter: ["aria-busy"] });
+            document.getElementById("FindButton").click();
+            const list = document.getElementById("CBoxCrystals").pickList;
+            list.pick(list.items.indexOf("16.0000"));''')
+        self.found_rows()
         self.pick_bus('40.00000')
         self.assertEqual(self.results(), KARVON_16_40)
-        self.found_rows()
+        seen = d.execute_script('return window.seen')
+        self.assertLess(seen['pick'], seen['find'])
 
         # The whole Karvon catalogue, five times: the median is reported.
         times = []
