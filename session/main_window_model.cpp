@@ -78,7 +78,7 @@ TWindowChange TMainWindowModel::PickBus(int position) {
     change.Parts |= wpBusChoice;
     const TRegisterSettings settings = ComputeRegisterSettings(m_state, position);
     m_shown = TShownResults{m_oscItems[static_cast<std::size_t>(m_chosenOsc)],
-                            m_busItems[static_cast<std::size_t>(position)], settings};
+                            m_busItems[static_cast<std::size_t>(position)], settings, m_state.BusTable[position]};
     m_results[rbSyn] = settings.SynText;
     m_results[rbRef] = settings.RefText;
     m_results[rbPost] = settings.PostText;
@@ -114,9 +114,12 @@ TWindowChange TMainWindowModel::ShowAbout() {
     return change;
 }
 
-TWindowChange TMainWindowModel::CopyResults() const {
+TWindowChange TMainWindowModel::CopyResults(bool withClocks) const {
     TWindowChange change;
-    if (m_shown) change.Clipboard = RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings);
+    if (!m_shown) return change;
+    change.Clipboard = withClocks ? RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings,
+                                                     {"", m_shown->Entry})
+                                  : RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings);
     return change;
 }
 

@@ -87,8 +87,10 @@ public:
     TWindowChange AddOscillator();
     // "About": the About text.
     TWindowChange ShowAbout();
-    // Ctrl+C: the results on view as a C header fragment; nothing on view, nothing copied.
-    TWindowChange CopyResults() const;
+    // Ctrl+C: the results on view as a C header fragment; nothing on view,
+    // nothing copied. withClocks adds the clock macros, as the command line's
+    // settings --format c writes them (the page's copy).
+    TWindowChange CopyResults(bool withClocks = false) const;
 
     // The page's import of a myosc.cfg: its values are listed at once, with
     // all results emptied, where the list shows the user's values.
@@ -99,6 +101,7 @@ private:
         std::string OscText;
         std::string BusText;
         TRegisterSettings Settings;
+        TPllCandidate Entry;
     };
 
     void ClearResults(TWindowChange& change);

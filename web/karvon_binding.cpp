@@ -26,6 +26,8 @@
 #include "session/app_title.h"
 #include "session/family_names.h"
 #include "session/find_search.h"
+#include "session/main_window_model.h"
+#include "session/new_osc_dialog_model.h"
 #include "session/nearest_bus_search.h"
 #include "session/refusal.h"
 #include "session/value_texts.h"
@@ -43,12 +45,6 @@ constexpr char PageSeparator = '.';
 val TextArray(const std::vector<std::string>& texts) {
     val array = val::array();
     for (const std::string& text : texts) array.call<void>("push", text);
-    return array;
-}
-
-val MessageArray(const TOscillatorChoice& choice) {
-    val array = val::array();
-    for (std::string_view message : choice.Messages()) array.call<void>("push", std::string(message));
     return array;
 }
 
@@ -86,51 +82,48 @@ val SettingsObject(const TRegisterSettings& s) {
 
 }  // namespace
 
-// One family and one oscillator choice at a time, as the window holds them.
-class TPageCalculator {
+// The main window's model, as the page shows it: every operation answers with
+// the parts that changed, the messages in order and the error box's text.
+class TPageWindow {
 public:
-    TPageCalculator() : m_state(std::make_unique<TCalculatorState>()) {}
+    // userValues: the user's frequencies in MHz, oldest first, as loaded at the page's start.
+    explicit TPageWindow(const val& userValues)
+        : m_state(std::make_unique<TCalculatorState>()),
+          m_model(std::make_unique<TMainWindowModel>(*m_state, UserStoreOf(userValues))) {}
+
+    // Everything the window shows.
+    val view() const {
+        TWindowChange everything;
+        everything.Parts = ~0u;
+        return Answer(everything);
+    }
 
     // { error } for a name that is no family, as the command line refuses it.
-    val selectFamily(const std::string& family) {
+    val pickFamily(const std::string& name) {
+        TMcuFamily family = mfKarvon;
         try {
-            InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
+            family = FamilyFromName(name);
         } catch (const TRefusal& refusal) {
-            return ErrorObject(refusal.what());
+            val refused = Answer({});
+            refused.set("error", std::string(refusal.what()));
+            return refused;
         }
-        Forget();
-        return val::null();
+        return Answer(m_model->PickFamily(family));
     }
+    val switchIntegerOnly() { return Answer(m_model->SwitchIntegerOnly()); }
+    val pickOscillator(int position) { return Answer(m_model->PickOscillator(position)); }
+    val pickBus(int position) { return Answer(m_model->PickBus(position)); }
+    // As the command line's settings --format c writes it.
+    val copyResults() const { return Answer(m_model->CopyResults(true)); }
+    val takeUserOscillators(const val& userValues) { return Answer(m_model->TakeUserOscillators(UserStoreOf(userValues))); }
 
-    // The oscillator list for the family in force; userValues are the user's
-    // frequencies in MHz, oldest first.
-    val oscillators(bool integerOnly, const val& userValues) {
-        m_state->IntegerOscOnly = integerOnly ? 1 : 0;
-        return TextArray(FillCrystalList(*m_state, UserStoreOf(userValues), PageSeparator));
-    }
-
-    // { messages, buses } for an oscillator item text.
-    val choose(const std::string& itemText) {
-        Forget();
-        try {
-            const TOscillatorChoice choice = ChooseOscillator(*m_state, itemText);
-            FillBusListTexts(*m_state, m_busTexts);
-            m_oscText = itemText;
-            val result = val::object();
-            result.set("messages", MessageArray(choice));
-            result.set("buses", TextArray(m_busTexts));
-            return result;
-        } catch (const std::exception& error) {
-            return ErrorObject(error.what());
-        }
-    }
-
-    // The seven results of a bus list position and its notes, with the entry's
-    // dividers and bus frequency as numbers.
-    val settings(int busIndex) {
-        if (!Shows(busIndex)) return NoEntry(busIndex);
+    // The settings of a bus list position in full, with the entry's dividers
+    // and bus frequency as numbers; the view stays as it is.
+    val entry(int busIndex) const {
+        if (busIndex < 0 || static_cast<std::size_t>(busIndex) >= m_model->BusItems().size())
+            return ErrorObject("no bus entry " + std::to_string(busIndex) + " in the list shown");
         const TPllCandidate entry = m_state->BusTable[busIndex];
-        val result = SettingsObject(ComputeRegisterSettings(*m_state, busIndex));
+        val result = SettingsObject(RegisterSettingsOf(m_model->Family(), m_state->Fosc, entry));
         result.set("synr", entry.Synr);
         result.set("refdv", entry.Refdv);
         result.set("postdiv", entry.Postdiv);
@@ -138,27 +131,40 @@ public:
         return result;
     }
 
-    // The C fragment of a bus list position, as the command line's settings --format c writes it.
-    val fragment(int busIndex) {
-        if (!Shows(busIndex)) return NoEntry(busIndex);
-        return val(RegisterFragment(m_state->ActiveProfile.Family, m_oscText,
-                                    m_busTexts[static_cast<std::size_t>(busIndex)],
-                                    ComputeRegisterSettings(*m_state, busIndex), {"", m_state->BusTable[busIndex]}));
-    }
-
 private:
-    bool Shows(int busIndex) const { return !m_oscText.empty() && busIndex >= 0 && busIndex < m_state->BusCount; }
-
-    static val NoEntry(int busIndex) { return ErrorObject("no bus entry " + std::to_string(busIndex) + " in the list shown"); }
-
-    void Forget() {
-        m_oscText.clear();
-        m_busTexts.clear();
+    // { unchanged, messages: [{ text, kind }], error?, clipboard? } and each part that changed.
+    val Answer(const TWindowChange& change) const {
+        const TMainWindowModel& model = *m_model;
+        val answer = val::object();
+        answer.set("unchanged", change.None());
+        val messages = val::array();
+        for (std::size_t k = 0; k < change.Messages.size(); ++k) {
+            // A bus pick's FDIV warning is its last message.
+            const bool warning = change.Has(wpFdivWarning) && model.FdivWarning() && k + 1 == change.Messages.size();
+            val message = val::object();
+            message.set("text", change.Messages[k]);
+            message.set("kind", std::string(warning ? "warning" : "message"));
+            messages.call<void>("push", message);
+        }
+        answer.set("messages", messages);
+        if (!change.Error.empty()) answer.set("error", change.Error);
+        if (change.Clipboard) answer.set("clipboard", *change.Clipboard);
+        if (change.Has(wpFamily)) answer.set("family", std::string(FamilyKey(model.Family())));
+        if (change.Has(wpIntegerOnly)) answer.set("integerOnly", model.IntegerOnly());
+        if (change.Has(wpOscList)) answer.set("oscItems", TextArray(model.OscItems()));
+        if (change.Has(wpOscChoice)) answer.set("chosenOsc", model.ChosenOsc());
+        if (change.Has(wpBusList)) answer.set("busItems", TextArray(model.BusItems()));
+        if (change.Has(wpBusChoice)) answer.set("chosenBus", model.ChosenBus());
+        if (change.Has(wpResults)) {
+            answer.set("results", TextArray({model.ResultTexts().begin(), model.ResultTexts().end()}));
+            answer.set("resultsOnView", model.ResultsOnView());
+        }
+        if (change.Has(wpFdivWarning)) answer.set("fdivWarning", model.FdivWarning());
+        return answer;
     }
 
     std::unique_ptr<TCalculatorState> m_state;
-    std::string m_oscText;  // empty while no choice is shown
-    std::vector<std::string> m_busTexts;
+    std::unique_ptr<TMainWindowModel> m_model;
 };
 
 // A find over an oscillator list taken a part at a time, so that the page can
@@ -272,22 +278,28 @@ val UserOscValues(const std::string& fileBytes) {
     return values;
 }
 
-// As if the edit's text is written in the add-oscillator dialog and OK pressed:
-// { error } for an unreadable text, else { added, message, file } with the
-// file's bytes afterwards. loadedValues are those the page loaded at its start.
+// As if the edit's text is written in the add-oscillator dialog and Enter
+// pressed: { editText, error } for an unreadable text, else { editText, added,
+// message, file } with the file's bytes afterwards. loadedValues are those the
+// page loaded at its start.
 val AddUserOscillator(const std::string& editText, const val& loadedValues, const std::string& fileBytes) {
-    float value = 0.0f;
-    try {
-        value = StoreFloat(ParseNumberText(editText.empty() ? std::string_view("0") : editText, PageSeparator));
-    } catch (const EConvertError& error) {
-        return ErrorObject(ErrorBoxText(error.what()));
-    }
     PutScratchFile(fileBytes);
-    const TNewOscResult result = AddNewOscillator(value, UserStoreOf(loadedValues), ScratchFile);
+    const TUserOscStore loaded = UserStoreOf(loadedValues);
+    TNewOscDialogModel dialog(loaded, ScratchFile);
+    dialog.Open();
+    dialog.TypeText(editText);
+    const TDialogChange change = dialog.PressEnter();
     val answer = val::object();
-    answer.set("added", result.Outcome == TNewOscOutcome::Added);
-    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(PageNewOscAddedMessage) : result.Message);
-    answer.set("file", TakeScratchFile());
+    answer.set("editText", dialog.EditText());
+    const val file = TakeScratchFile();
+    if (!change.Error.empty()) {
+        answer.set("error", change.Error);
+        return answer;
+    }
+    answer.set("added", change.Added);
+    // The page's own word for the restart: a reload.
+    answer.set("message", change.Added ? std::string(PageNewOscAddedMessage) : change.Messages.front());
+    answer.set("file", file);
     return answer;
 }
 
@@ -349,6 +361,19 @@ val FindItems(const std::string& familyName, bool catalogue, const val& userValu
     return TextArray(FindOscillatorItems(*state, catalogue, UserStoreOf(userValues)));
 }
 
+// The oscillator list of a family, with the user's values (MHz) where it
+// lists them, as the window would show it; [] for a name that is no family.
+val Oscillators(const std::string& familyName, bool integerOnly, const val& userValues) {
+    auto state = std::make_unique<TCalculatorState>();
+    try {
+        InstallProfile(*state, ProfileOf(FamilyFromName(familyName)));
+    } catch (const TRefusal&) {
+        return val::array();
+    }
+    state->IntegerOscOnly = integerOnly ? 1 : 0;
+    return TextArray(FillCrystalList(*state, UserStoreOf(userValues), PageSeparator));
+}
+
 val Texts() {
     val texts = val::object();
     texts.set("about", std::string(AboutText));
@@ -360,13 +385,16 @@ val Texts() {
 
 EMSCRIPTEN_BINDINGS(karvon_core) {
     SetDecimalSeparator(PageSeparator);
-    emscripten::class_<TPageCalculator>("Calculator")
-        .constructor<>()
-        .function("selectFamily", &TPageCalculator::selectFamily)
-        .function("oscillators", &TPageCalculator::oscillators)
-        .function("choose", &TPageCalculator::choose)
-        .function("settings", &TPageCalculator::settings)
-        .function("fragment", &TPageCalculator::fragment);
+    emscripten::class_<TPageWindow>("Window")
+        .constructor<const val&>()
+        .function("view", &TPageWindow::view)
+        .function("pickFamily", &TPageWindow::pickFamily)
+        .function("switchIntegerOnly", &TPageWindow::switchIntegerOnly)
+        .function("pickOscillator", &TPageWindow::pickOscillator)
+        .function("pickBus", &TPageWindow::pickBus)
+        .function("copyResults", &TPageWindow::copyResults)
+        .function("takeUserOscillators", &TPageWindow::takeUserOscillators)
+        .function("entry", &TPageWindow::entry);
     emscripten::class_<TPageFind>("Find")
         .constructor<std::string, std::string, int>()
         .function("error", &TPageFind::error)
@@ -376,6 +404,7 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
     emscripten::function("addUserOscillator", &AddUserOscillator);
     emscripten::function("importUserOscFile", &ImportUserOscFile);
     emscripten::function("findItems", &FindItems);
+    emscripten::function("oscillators", &Oscillators);
     emscripten::function("texts", &Texts);
 }
 

@@ -136,7 +136,7 @@ TEST_P(FindFastPath, EachItemGivesTheRowsOfItsWholeChoice) {
                            const TSteeringCase& steeringCase, std::size_t count) {
         const std::vector<std::string> items{item};
         const TRowSteering steering = SteeringOf(steeringCase, list.Family, items, "");
-        cli::TNearBusSweep plain(target, count, steering);
+        TNearBusSweep plain(target, count, steering);
         plain.OfferChosen(*plainState, choice);
         ExpectSameSearch(FindNearestBuses(*fastState, items, target, count, steering), plain.Finish(),
                          item + " at " + FormatFixed(StoreDouble(target), 9, "0.000000000", '.') + " MHz, " +
@@ -183,11 +183,11 @@ TEST_P(FindFastPath, TheWholeListGivesTheRowsOfWholeChoices) {
         add("33.333", steerings[s], 10);
         add("24", steerings[s], 1000);
     }
-    std::deque<cli::TNearBusSweep> plain;
+    std::deque<TNearBusSweep> plain;
     for (const TCase& c : cases) plain.emplace_back(c.target, c.count, c.steering);
     for (const std::string& item : list.Items) {
         const TOscillatorChoice choice = ChooseOscillator(*state, item);
-        for (cli::TNearBusSweep& sweep : plain) sweep.OfferChosen(*state, choice);
+        for (TNearBusSweep& sweep : plain) sweep.OfferChosen(*state, choice);
     }
     for (std::size_t c = 0; c < cases.size(); ++c)
         ExpectSameSearch(FindNearestBuses(*state, list.Items, cases[c].target, cases[c].count, cases[c].steering),

@@ -336,6 +336,10 @@ TEST_F(MainWindowModelTest, CopyTakesTheResultsOnViewOnly) {
     ASSERT_TRUE(copied);
     EXPECT_NE(copied->find("#define SYNR_VALUE    0x44\n"), std::string::npos);
     EXPECT_NE(copied->find(" * Oscillator:    16.0000 MHz\n"), std::string::npos);
+    EXPECT_EQ(copied->find("CLOCK_HZ"), std::string::npos);
+    const auto withClocks = Model().CopyResults(true).Clipboard;
+    ASSERT_TRUE(withClocks);
+    EXPECT_NE(withClocks->find("#define BUS_CLOCK_HZ"), std::string::npos);
     Model().PickFamily(mfDorna);
     EXPECT_FALSE(Model().CopyResults().Clipboard);
 }
