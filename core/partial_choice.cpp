@@ -68,7 +68,10 @@ void TPartialChoice::Choose(float fosc) {
     m_state.BusCount = 0;
     SearchCandidatesOnly();
     ZeroSlotsLeftFrom(m_state, earlierCandidates, earlierBuses);
-    ListFrequencies();
+    m_frequencies.clear();
+    m_runStarts.assign(1, 1);
+    m_firstListed = 0;
+    m_entries = 0;
     m_first = 0;
     m_last = -1;
 }
@@ -79,23 +82,72 @@ void TPartialChoice::SearchCandidatesOnly() {
 }
 
 // The sorted range will hold the zero slot at slot 0 and then the candidates
-// by frequency, so the run of the k-th distinct frequency starts at 1 + the
-// number of candidates below it.
-void TPartialChoice::ListFrequencies() {
-    const TPllCandidate* table = m_state.CandidateTable.get();
-    const std::int32_t count = m_state.CandidateCount;
-    m_keys.resize(static_cast<std::size_t>(count));
-    for (std::int32_t k = 0; k < count; ++k) m_keys[static_cast<std::size_t>(k)] = BitCast<std::uint32_t>(table[k].BusFreq);
-    SortKeys(m_keys, m_scratch);
-    m_frequencies.clear();
-    m_runStarts.clear();
-    for (std::int32_t k = 0; k < count; ++k) {
-        const std::uint32_t key = m_keys[static_cast<std::size_t>(k)];
-        if (k > 0 && key == m_keys[static_cast<std::size_t>(k) - 1]) continue;
-        m_frequencies.push_back(BitCast<float>(key));
-        m_runStarts.push_back(k + 1);
+// by frequency, so the run of a frequency starts at 1 + the number of
+// candidates below it; sortedKeys are those from `below` candidates on.
+void TPartialChoice::ListSortedKeys(std::int32_t below) {
+    const std::size_t keys = m_keys.size();
+    m_frequencies.resize(keys);
+    m_runStarts.resize(keys + 1);
+    std::size_t listed = 0;
+    for (std::size_t k = 0; k < keys; ++k) {
+        if (k > 0 && m_keys[k] == m_keys[k - 1]) continue;
+        m_frequencies[listed] = BitCast<float>(m_keys[k]);
+        m_runStarts[listed] = below + static_cast<std::int32_t>(k) + 1;
+        ++listed;
     }
-    m_runStarts.push_back(count + 1);
+    m_frequencies.resize(listed);
+    m_runStarts[listed] = below + static_cast<std::int32_t>(keys) + 1;
+    m_runStarts.resize(listed + 1);
+}
+
+void TPartialChoice::ListAll() {
+    if (m_whole) return;
+    const TPllCandidate* table = m_state.CandidateTable.get();
+    const auto slots = static_cast<std::size_t>(m_state.CandidateCount);
+    m_keys.resize(slots);
+    for (std::size_t k = 0; k < slots; ++k) m_keys[k] = BitCast<std::uint32_t>(table[k].BusFreq);
+    SortKeys(m_keys, m_scratch);
+    ListSortedKeys(0);
+    m_firstListed = 0;
+    m_entries = static_cast<std::int32_t>(m_frequencies.size());
+}
+
+// Each frequency goes into the set once: the first time, it counts as an
+// entry, and as one below low where it is. The set has at least twice as many
+// places as there are candidates, so a search for a place stays short.
+void TPartialChoice::ListWithin(float low, float high) {
+    if (m_whole) return;
+    const TPllCandidate* table = m_state.CandidateTable.get();
+    const auto slots = static_cast<std::size_t>(m_state.CandidateCount);
+    int placeBits = 10;
+    while ((std::size_t{1} << placeBits) < 2 * slots) ++placeBits;
+    if (m_places.size() < (std::size_t{1} << placeBits)) m_places.assign(std::size_t{1} << placeBits, 0);
+    while ((std::size_t{1} << placeBits) < m_places.size()) ++placeBits;
+    const std::uint32_t mask = static_cast<std::uint32_t>(m_places.size() - 1);
+    std::uint32_t* places = m_places.data();
+    m_keys.clear();
+    m_taken.clear();
+    std::int32_t below = 0;
+    std::int32_t entriesBelow = 0;
+    for (std::size_t k = 0; k < slots; ++k) {
+        const float frequency = table[k].BusFreq;
+        const std::uint32_t key = BitCast<std::uint32_t>(frequency);
+        const bool isBelow = frequency < low;
+        below += isBelow ? 1 : 0;
+        if (!isBelow && !(frequency > high)) m_keys.push_back(key);
+        std::uint32_t place = (key * 0x9E3779B1u) >> (32 - placeBits);
+        while (places[place] != 0 && places[place] != key) place = (place + 1) & mask;
+        if (places[place] == 0) {
+            places[place] = key;
+            m_taken.push_back(place);
+            entriesBelow += isBelow ? 1 : 0;
+        }
+    }
+    m_entries = static_cast<std::int32_t>(m_taken.size());
+    for (const std::uint32_t place : m_taken) places[place] = 0;
+    std::sort(m_keys.begin(), m_keys.end());
+    ListSortedKeys(below);
+    m_firstListed = entriesBelow;
 }
 
 // The runs as the reduction reads them: an entry wherever a slot's frequency
@@ -110,6 +162,8 @@ void TPartialChoice::TakeWholeChoice() {
         m_runStarts.push_back(slot);
     }
     m_runStarts.push_back(m_state.CandidateCount + 1);
+    m_firstListed = 0;
+    m_entries = static_cast<std::int32_t>(m_frequencies.size());
     m_first = 0;
     m_last = static_cast<std::int32_t>(m_frequencies.size()) - 1;
 }
@@ -139,11 +193,11 @@ void TPartialChoice::Settle(std::int32_t first, std::int32_t last) {
                        m_runStarts[static_cast<std::size_t>(k) + 1] - m_runStarts[static_cast<std::size_t>(k)]);
 }
 
-std::span<const TPllCandidate> TPartialChoice::SettingsOf(std::int32_t index) const {
-    if (index < m_first || index > m_last) throw std::out_of_range("a bus entry outside the stretch settled");
-    const std::int32_t start = m_runStarts[static_cast<std::size_t>(index)];
+std::span<const TPllCandidate> TPartialChoice::SettingsOf(std::int32_t position) const {
+    if (position < m_first || position > m_last) throw std::out_of_range("a bus entry outside the stretch settled");
+    const std::int32_t start = m_runStarts[static_cast<std::size_t>(position)];
     return {m_state.CandidateTable.get() + start,
-            static_cast<std::size_t>(m_runStarts[static_cast<std::size_t>(index) + 1] - start)};
+            static_cast<std::size_t>(m_runStarts[static_cast<std::size_t>(position) + 1] - start)};
 }
 
 }  // namespace karvon

@@ -19,6 +19,8 @@ Extended ErrorPpm(float busFreq, Extended target) { return (Widen(busFreq) - tar
 TNearestRows::TNearestRows(std::vector<TNearBus>& rows, std::size_t count)
     : m_rows(rows), m_count(count), m_room(count > std::numeric_limits<std::size_t>::max() / 2 ? count : 2 * count) {}
 
+Extended TNearestRows::FarthestKeptError() const { return Abs(m_farthestKept.value().ErrorPpm); }
+
 bool TNearestRows::FartherThanKept(Extended errorPpm) const {
     return m_farthestKept && Abs(errorPpm) > Abs(m_farthestKept->ErrorPpm);
 }
@@ -97,7 +99,8 @@ void TNearBusSweep::OfferChosen(const TCalculatorState& state, const TOscillator
 // while steered rows have no bound yet (a frequency may have no admitted
 // setting), the nearest count of this oscillator while unsteered ones have
 // none (any other is beaten by those), else those the bound allows. The
-// entries taken are next to each other in the list.
+// entries taken are next to each other in the list. Once the rows are
+// bounded, every frequency within the bound is among those listed.
 std::pair<std::int32_t, std::int32_t> TNearBusSweep::Reach(std::span<const float> frequencies) const {
     const auto entries = static_cast<std::int32_t>(frequencies.size());
     if (!m_nearest.Bounded() && m_steering.Weighs()) return {0, entries - 1};
@@ -124,17 +127,33 @@ std::pair<std::int32_t, std::int32_t> TNearBusSweep::Reach(std::span<const float
     return {below + 1, above - 1};
 }
 
+// Every frequency whose row the rows kept would not exclude: |error| <= the
+// farthest kept error, that is within target x (1 +- bound / 1e6), widened by
+// far more than the three roundings of the error and then by one float step.
+std::pair<float, float> TNearBusSweep::ReachInterval() const {
+    const Extended width = m_target * m_nearest.FarthestKeptError() / Widen(1.0e6) + m_target * Widen(1.0e-9);
+    const float infinity = std::numeric_limits<float>::infinity();
+    return {std::nextafter(StoreFloat(m_target - width), -infinity),
+            std::nextafter(StoreFloat(m_target + width), infinity)};
+}
+
 void TNearBusSweep::OfferPartial(TPartialChoice& partial, float fosc, const TOscillatorChoice& choice) {
     const std::size_t position = m_search.Choices.size();
     m_search.Choices.push_back(choice);
     m_search.Fosc.push_back(fosc);
+    if (m_nearest.Bounded()) {
+        const auto [low, high] = ReachInterval();
+        partial.ListWithin(low, high);
+    } else {
+        partial.ListAll();
+    }
+    m_search.BusEntries += static_cast<std::size_t>(partial.Entries());
     const std::span<const float> frequencies = partial.Frequencies();
-    m_search.BusEntries += frequencies.size();
     const auto [first, last] = Reach(frequencies);
     partial.Settle(first, last);
     for (std::int32_t k = first; k <= last; ++k)
-        OfferFrequency(position, fosc, k, ErrorPpm(frequencies[static_cast<std::size_t>(k)], m_target),
-                       partial.SettingsOf(k));
+        OfferFrequency(position, fosc, partial.FirstListed() + k,
+                       ErrorPpm(frequencies[static_cast<std::size_t>(k)], m_target), partial.SettingsOf(k));
 }
 
 TNearBusSearch TNearBusSweep::Finish() {

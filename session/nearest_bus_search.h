@@ -73,6 +73,8 @@ public:
     bool FartherThanKept(Extended errorPpm) const;
     // Whether the rows kept bound the error of a row that may join.
     bool Bounded() const { return m_farthestKept.has_value(); }
+    // That bound: the largest |error| a row may have to join. Only when Bounded().
+    Extended FarthestKeptError() const;
     void Offer(const TNearBus& row);
     // The rows kept, in Nearer order.
     void Finish();
@@ -109,8 +111,10 @@ private:
     // Entry index of an oscillator, its bus frequency's error, and its settings in bus list order.
     void OfferFrequency(std::size_t position, float fosc, std::int32_t index, Extended errorPpm,
                         std::span<const TPllCandidate> settings);
-    // The entries of the partial choice that may make a row: first..last.
+    // The frequencies listed that may make a row: first..last.
     std::pair<std::int32_t, std::int32_t> Reach(std::span<const float> frequencies) const;
+    // A frequency range holding every frequency that may make a row; only when the rows are bounded.
+    std::pair<float, float> ReachInterval() const;
 
     Extended m_target;
     std::size_t m_count;

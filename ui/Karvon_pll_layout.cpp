@@ -29,30 +29,27 @@ namespace karvon {
 
 namespace {
 
-constexpr int WindowFontHeight = 11;
-constexpr int TitleFontHeight = 13;
-constexpr QSize ClientSize{342, 371};
-// Outer limits: width 350, height 370 to 420, with the designed frame of
-// 4-pixel borders and a 19-pixel caption. Qt limits the client area.
+using layout::TitleFontHeight;
+using layout::WindowFontHeight;
+constexpr QSize ClientSize{layout::MainFormClientSize.Width, layout::MainFormClientSize.Height};
+// The outer limits are met with the designed frame of 4-pixel borders and a
+// 19-pixel caption: Qt limits the client area.
 constexpr int FrameWidth = 8;
 constexpr int FrameHeight = 27;
-constexpr int OuterWidth = 350;
-constexpr int OuterMinHeight = 370;
-constexpr int OuterMaxHeight = 420;
-constexpr QPoint DesignedPosition{100, 100};
+constexpr QPoint DesignedPosition{layout::MainFormLeft, layout::MainFormTop};
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    auto* label = Place(new QLabel(QString::fromLatin1(caption), parent), name, geometry);
+QLabel* MakeLabel(QWidget* parent, const layout::TControlPlace& place) {
+    auto* label = Place(new QLabel(QString::fromLatin1(place.Caption), parent), place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return label;
 }
 
-QGroupBox* MakeGroupBox(QWidget* parent, const char* name, const char* caption, QRect geometry) {
-    return Place(new QGroupBox(QString::fromLatin1(caption), parent), name, geometry);
+QGroupBox* MakeGroupBox(QWidget* parent, const layout::TControlPlace& place) {
+    return Place(new QGroupBox(QString::fromLatin1(place.Caption), parent), place);
 }
 
-QComboBox* MakePickList(QWidget* parent, const char* name, QRect geometry) {
-    auto* list = Place(new QComboBox(parent), name, geometry);
+QComboBox* MakePickList(QWidget* parent, const layout::TControlPlace& place) {
+    auto* list = Place(new QComboBox(parent), place);
     list->setEditable(false);
     list->setInsertPolicy(QComboBox::InsertAtBottom);
     // Over the application's own style, not the desktop's, which a bare proxy would take;
@@ -66,8 +63,8 @@ QComboBox* MakePickList(QWidget* parent, const char* name, QRect geometry) {
     return list;
 }
 
-QLineEdit* MakeResultBox(QWidget* parent, const char* name, QRect geometry) {
-    auto* box = Place(new QLineEdit(parent), name, geometry);
+QLineEdit* MakeResultBox(QWidget* parent, const layout::TControlPlace& place) {
+    auto* box = Place(new QLineEdit(parent), place);
     box->setReadOnly(true);
     box->setFocusPolicy(Qt::NoFocus);
     box->setEnabled(false);
@@ -94,8 +91,8 @@ QFont FittingFont(const QString& text, int pixelHeight, int width) {
     return font;
 }
 
-QLabel* MakePicture(QWidget* parent, const char* name, QRect geometry) {
-    auto* image = Place(new QLabel(parent), name, geometry);
+QLabel* MakePicture(QWidget* parent, const layout::TControlPlace& place) {
+    auto* image = Place(new QLabel(parent), place);
     // Unscaled from the top-left corner: the picture is larger than its area and is cut.
     image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     return image;
@@ -112,52 +109,51 @@ void Describe(QWidget* control, const char* name, const char* description, QLabe
 }  // namespace
 
 void TMainForm::CreateControls() {
-    Label17 = MakeLabel(this, "Label17", "Karvon (Lumara, Tolvi, Dorna, Quessa) vOVU calculator Beta",
-                        {8, 345, 242, 16});
-    GroupBox2 = MakeGroupBox(this, "GroupBox2", "Select Frequency", {8, 8, 188, 135});
-    Label1 = MakeLabel(GroupBox2, "Label1", "Oscillator", {19, 24, 44, 13});
-    Label2 = MakeLabel(GroupBox2, "Label2", "Bus Freq.", {19, 106, 46, 13});
-    Label6 = MakeLabel(GroupBox2, "Label6", "MHz", {157, 24, 20, 13});
-    Label7 = MakeLabel(GroupBox2, "Label7", "MHz", {157, 106, 20, 13});
-    NewOscButton = Place(new QPushButton(QStringLiteral("Add New Osc"), GroupBox2), "NewOscButton", {69, 63, 82, 25});
-    GroupBox1 = MakeGroupBox(this, "GroupBox1", "Register settings", {202, 8, 132, 135});
-    Label3 = MakeLabel(GroupBox1, "Label3", "SYNR", {27, 24, 26, 13});
-    Label4 = MakeLabel(GroupBox1, "Label4", "REFDV", {21, 63, 32, 13});
-    Label5 = MakeLabel(GroupBox1, "Label5", "POSTDIV", {10, 105, 43, 13});
-    Label8 = MakeLabel(GroupBox1, "Label8", "hex", {106, 24, 18, 13});
-    Label9 = MakeLabel(GroupBox1, "Label9", "hex", {106, 63, 18, 13});
-    Label10 = MakeLabel(GroupBox1, "Label10", "hex", {106, 105, 18, 13});
-    CBoxCrystals = MakePickList(this, "CBoxCrystals", {77, 24, 82, 21});
-    CBoxBus = MakePickList(this, "CBoxBus", {75, 110, 84, 21});
-    SynEdit = MakeResultBox(this, "SynEdit", {261, 29, 41, 21});
-    RefEdit = MakeResultBox(this, "RefEdit", {261, 68, 41, 21});
-    PostEdit = MakeResultBox(this, "PostEdit", {261, 110, 41, 21});
-    GroupBox3 = MakeGroupBox(this, "GroupBox3", "Statistics", {165, 149, 169, 190});
-    Label11 = MakeLabel(GroupBox3, "Label11", "VCO Freq.", {40, 19, 50, 13});
-    Label12 = MakeLabel(GroupBox3, "Label12", "Max Lock time", {23, 100, 67, 13});
-    Label15 = MakeLabel(GroupBox3, "Label15", "MHz", {143, 19, 20, 13});
-    Label14 = MakeLabel(GroupBox3, "Label14", "us", {143, 100, 11, 13});
-    Label20 = MakeLabel(GroupBox3, "Label20", "REFCLK Freq.", {24, 59, 66, 13});
-    Label21 = MakeLabel(GroupBox3, "Label21", "MHz", {143, 59, 20, 13});
-    Label13 = MakeLabel(GroupBox3, "Label13", "FDIV", {67, 140, 23, 13});
-    Label16 = MakeLabel(GroupBox3, "Label16", "hex", {143, 140, 18, 13});
-    LockTimeEdit = MakeResultBox(GroupBox3, "LockTimeEdit", {96, 100, 41, 21});
-    FvcoEdit = MakeResultBox(GroupBox3, "FvcoEdit", {96, 16, 41, 21});
-    FrefEdit = MakeResultBox(GroupBox3, "FrefEdit", {96, 57, 41, 21});
-    GroupBox4 = MakeGroupBox(this, "GroupBox4", "Select MCU Family", {8, 149, 151, 190});
-    ImageKarvon = MakePicture(GroupBox4, "ImageKarvon", {3, 59, 130, 120});
-    ImageDorna = MakePicture(GroupBox4, "ImageDorna", {3, 59, 130, 120});
+    Label17 = MakeLabel(this, layout::Label17);
+    GroupBox2 = MakeGroupBox(this, layout::GroupBox2);
+    Label1 = MakeLabel(GroupBox2, layout::Label1);
+    Label2 = MakeLabel(GroupBox2, layout::Label2);
+    Label6 = MakeLabel(GroupBox2, layout::Label6);
+    Label7 = MakeLabel(GroupBox2, layout::Label7);
+    NewOscButton = Place(new QPushButton(Caption(layout::NewOscButton), GroupBox2), layout::NewOscButton);
+    GroupBox1 = MakeGroupBox(this, layout::GroupBox1);
+    Label3 = MakeLabel(GroupBox1, layout::Label3);
+    Label4 = MakeLabel(GroupBox1, layout::Label4);
+    Label5 = MakeLabel(GroupBox1, layout::Label5);
+    Label8 = MakeLabel(GroupBox1, layout::Label8);
+    Label9 = MakeLabel(GroupBox1, layout::Label9);
+    Label10 = MakeLabel(GroupBox1, layout::Label10);
+    CBoxCrystals = MakePickList(this, layout::CBoxCrystals);
+    CBoxBus = MakePickList(this, layout::CBoxBus);
+    SynEdit = MakeResultBox(this, layout::SynEdit);
+    RefEdit = MakeResultBox(this, layout::RefEdit);
+    PostEdit = MakeResultBox(this, layout::PostEdit);
+    GroupBox3 = MakeGroupBox(this, layout::GroupBox3);
+    Label11 = MakeLabel(GroupBox3, layout::Label11);
+    Label12 = MakeLabel(GroupBox3, layout::Label12);
+    Label15 = MakeLabel(GroupBox3, layout::Label15);
+    Label14 = MakeLabel(GroupBox3, layout::Label14);
+    Label20 = MakeLabel(GroupBox3, layout::Label20);
+    Label21 = MakeLabel(GroupBox3, layout::Label21);
+    Label13 = MakeLabel(GroupBox3, layout::Label13);
+    Label16 = MakeLabel(GroupBox3, layout::Label16);
+    LockTimeEdit = MakeResultBox(GroupBox3, layout::LockTimeEdit);
+    FvcoEdit = MakeResultBox(GroupBox3, layout::FvcoEdit);
+    FrefEdit = MakeResultBox(GroupBox3, layout::FrefEdit);
+    GroupBox4 = MakeGroupBox(this, layout::GroupBox4);
+    ImageKarvon = MakePicture(GroupBox4, layout::ImageKarvon);
+    ImageDorna = MakePicture(GroupBox4, layout::ImageDorna);
     ImageDorna->hide();
     DrawFamilyPictures();
     RadioButtonKarvon =
-        Place(new QRadioButton(QStringLiteral("Karvon (Lumara, Tolvi)"), this), "RadioButtonKarvon", {20, 162, 113, 27});
+        Place(new QRadioButton(Caption(layout::RadioButtonKarvon), this), layout::RadioButtonKarvon);
     RadioButtonKarvon->setChecked(true);
-    RadioButtonDorna = Place(new QRadioButton(QStringLiteral("Dorna (Quessa)"), this), "RadioButtonDorna", {20, 185, 113, 17});
-    BitBtn1 = Place(new QPushButton(HelpGlyph(), QStringLiteral("About"), this), "BitBtn1", {259, 342, 75, 25});
+    RadioButtonDorna = Place(new QRadioButton(Caption(layout::RadioButtonDorna), this), layout::RadioButtonDorna);
+    BitBtn1 = Place(new QPushButton(HelpGlyph(), Caption(layout::AboutButton), this), layout::AboutButton);
     BitBtn1->setAutoDefault(false);
-    FdivEdit = MakeResultBox(this, "FdivEdit", {261, 289, 41, 21});
+    FdivEdit = MakeResultBox(this, layout::FdivEdit);
     IntegerCheckBox =
-        Place(new QCheckBox(QStringLiteral(" Integer osc. only"), this), "IntegerCheckBox", {27, 51, 113, 17});
+        Place(new QCheckBox(Caption(layout::IntegerCheckBox), this), layout::IntegerCheckBox);
     IntegerCheckBox->setChecked(true);
 
     PressOnEnter(NewOscButton);
@@ -204,13 +200,13 @@ void TMainForm::DescribeControls() {
 // Drawn for the screen's pixel density, so that they are sharp at scale factors above 1.
 void TMainForm::DrawFamilyPictures() {
     const qreal density = devicePixelRatioF();
-    ImageKarvon->setPixmap(FamilyPicture(QStringLiteral("Karvon"), 8, density));
-    ImageDorna->setPixmap(FamilyPicture(QStringLiteral("Dorna"), 6, density));
+    ImageKarvon->setPixmap(KarvonPicture(density));
+    ImageDorna->setPixmap(DornaPicture(density));
 }
 
 void TMainForm::ApplyWindowProperties() {
     setObjectName(QStringLiteral("MainForm"));
-    setWindowTitle(QStringLiteral("Karvon vOVU Zeda Beta"));
+    setWindowTitle(QString::fromLatin1(layout::MainFormCaption));
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowIcon(ApplicationIcon());
@@ -221,8 +217,8 @@ void TMainForm::ApplyWindowProperties() {
     setAutoFillBackground(true);
 
     resize(ClientSize);
-    setMinimumSize(OuterWidth - FrameWidth, OuterMinHeight - FrameHeight);
-    setMaximumSize(OuterWidth - FrameWidth, OuterMaxHeight - FrameHeight);
+    setMinimumSize(layout::MainFormOuterWidth - FrameWidth, layout::MainFormOuterMinHeight - FrameHeight);
+    setMaximumSize(layout::MainFormOuterWidth - FrameWidth, layout::MainFormOuterMaxHeight - FrameHeight);
     move(DesignedPosition);
 }
 

@@ -16,28 +16,26 @@ namespace karvon {
 
 namespace {
 
-constexpr int WindowFontHeight = 11;
-constexpr QSize ClientSize{187, 83};
-constexpr int NewOscMaxLength = 9;
+constexpr QSize ClientSize{layout::NewOscFormClientSize.Width, layout::NewOscFormClientSize.Height};
 
 }  // namespace
 
 void TNewOscForm::CreateControls() {
-    NewOscEdit = Place(new QLineEdit(this), "NewOscEdit", {56, 8, 67, 21});
-    NewOscEdit->setMaxLength(NewOscMaxLength);
+    NewOscEdit = Place(new QLineEdit(this), layout::NewOscEdit);
+    NewOscEdit->setMaxLength(layout::NewOscMaxLength);
     // Right to left, the text at the right edge, only where the system's language
     // reads that way. Qt places digits by their own direction, hence the alignment.
     if (QLocale::system().textDirection() == Qt::RightToLeft) {
         NewOscEdit->setLayoutDirection(Qt::RightToLeft);
         NewOscEdit->setAlignment(Qt::AlignRight | Qt::AlignAbsolute);
     }
-    BitBtn1 = Place(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this),
-                    "BitBtn1", {8, 48, 75, 25});
+    BitBtn1 = Place(new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), Caption(layout::OkButton), this),
+                    layout::OkButton);
     BitBtn1->setDefault(true);
-    BitBtn2 =
-        Place(new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), QStringLiteral("Cancel"), this),
-              "BitBtn2", {101, 48, 75, 25});
-    Label1 = Place(new QLabel(QStringLiteral("MHz"), this), "Label1", {129, 11, 20, 13});
+    BitBtn2 = Place(
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), Caption(layout::CancelButton), this),
+        layout::CancelButton);
+    Label1 = Place(new QLabel(Caption(layout::NewOscLabel), this), layout::NewOscLabel);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     // As the designed auto-sized caption: never narrower than its text.
     Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
@@ -53,10 +51,10 @@ void TNewOscForm::CreateControls() {
 
 void TNewOscForm::ApplyWindowProperties() {
     setObjectName(QStringLiteral("NewOscForm"));
-    setWindowTitle(QStringLiteral("Add New Oscillator "));
+    setWindowTitle(QString::fromLatin1(layout::NewOscFormCaption));
     // A tool window's small caption with only the close box; no size grip, no help button.
     setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFont(WindowFont(WindowFontHeight));
+    setFont(WindowFont(layout::WindowFontHeight));
 
     setPalette(WindowPalette());
     setAutoFillBackground(true);

@@ -2,6 +2,8 @@
 
 #include <QProxyStyle>
 
+#include "layout/form_layout.h"
+
 namespace karvon {
 
 // The application's style for drop-down lists: the pop-up opens below the box
@@ -15,6 +17,6 @@ public:
 };
 
 // Rows that a drop-down list shows at once, as the desktop convention has it.
-inline constexpr int DropDownRows = 8;
+inline constexpr int DropDownRows = layout::DropDownRows;
 
 }  // namespace karvon

@@ -76,4 +76,10 @@ QPixmap FamilyPicture(const QString& familyName, int pinsPerSide, qreal devicePi
     return picture;
 }
 
+QPixmap KarvonPicture(qreal devicePixelRatio) {
+    return FamilyPicture(QStringLiteral("Karvon"), 8, devicePixelRatio);
+}
+
+QPixmap DornaPicture(qreal devicePixelRatio) { return FamilyPicture(QStringLiteral("Dorna"), 6, devicePixelRatio); }
+
 }  // namespace karvon

@@ -284,8 +284,8 @@ private slots:
                         base.scaled(sharp.size(), Qt::IgnoreAspectRatio, mode).convertToFormat(QImage::Format_ARGB32));
         }
         // The window's own pictures at 2: the text on the chip is not a doubled 96-dpi one.
-        const QImage twice = FamilyPicture(QStringLiteral("Karvon"), 8, 2.0).toImage();
-        const QImage once = FamilyPicture(QStringLiteral("Karvon"), 8, 1.0).toImage();
+        const QImage twice = KarvonPicture(2.0).toImage();
+        const QImage once = KarvonPicture(1.0).toImage();
         QCOMPARE(twice.size(), once.size() * 2);
         QVERIFY(twice.convertToFormat(QImage::Format_RGB32) !=
                 once.scaled(twice.size()).convertToFormat(QImage::Format_RGB32));
