@@ -7,6 +7,7 @@
 
 #include "catalogue/crystal_list.h"
 #include "core/number_text.h"
+#include "session/exact_clock_error.h"
 #include "core/oscillator_choice.h"
 #include "session/find_search.h"
 
@@ -50,6 +51,11 @@ std::string OscillatorItemText(std::string_view option, const std::string& text)
                             MegahertzText(LowestListedOscillator()) + " to " +
                             MegahertzText(HighestListedOscillator()) + " MHz)",
                         UsageExitCode);
+    const TParsedDecimal typed = ExactDecimal(text);
+    if (!(typed.Status == TDecimalStatus::Ok && typed.Value == ExactDecimal(item).Value))
+        PrintWarning(std::string(option) + " " + text + " MHz selects the list item " + item +
+                     " MHz: the bus list and the dividers are the item's, exact_ppm and a fragment's clocks those of " +
+                     text + " MHz");
     return item;
 }
 
@@ -85,8 +91,8 @@ std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std:
 void SetNotesShown(bool shown) { notesShown = shown; }
 
 std::string FoldedLines(std::string_view message) {
-    constexpr std::string_view Marker = "NOTE:";
-    if (message.starts_with(Marker)) message.remove_prefix(Marker.size());
+    for (std::string_view marker : {"NOTE:", "Warning:"})
+        if (message.starts_with(marker)) message.remove_prefix(marker.size());
     std::string line;
     for (char c : message) {
         const bool blank = c == '\n' || c == ' ';
@@ -102,6 +108,8 @@ std::string FoldedLines(std::string_view message) {
 void PrintNote(std::string_view message) {
     if (notesShown) std::cerr << "note: " << FoldedLines(message) << '\n';
 }
+
+void PrintWarning(std::string_view message) { std::cerr << "warning: " << FoldedLines(message) << '\n'; }
 
 void PrintNotes(std::span<const std::string_view> messages) {
     for (std::string_view message : messages) PrintNote(message);

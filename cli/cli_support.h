@@ -35,7 +35,8 @@ void SelectFamily(TCalculatorState& state, TMcuFamily family);
 
 // An oscillator text as the list would show it: read with ".", stored as a
 // 32-bit float and written with four decimals, exactly as the user's pick.
-// A value that no oscillator list of the window could hold is a usage error.
+// A value that no oscillator list of the window could hold is a usage error;
+// one that the item does not hold exactly gets a warning naming the item.
 std::string OscillatorItemText(std::string_view option, const std::string& text);
 
 // --prefix NAME for the macro names of a C fragment; only a C identifier start is taken.
@@ -48,12 +49,16 @@ CLI::Option* AddOscOption(CLI::App& command, std::string& osc);
 std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std::string& oscItem);
 
 // A message of several lines as one: its lines joined by single blanks, a
-// leading "NOTE:" dropped (the line says "note:" already).
+// leading "NOTE:" or "Warning:" dropped (the line says "note:" or "warning:" already).
 std::string FoldedLines(std::string_view message);
 
 // Each message as one "note: " line on standard error, folded, unless notes are off.
 void SetNotesShown(bool shown);
 void PrintNotes(std::span<const std::string_view> messages);
 void PrintNote(std::string_view message);
+
+// The message as one "warning: " line on standard error, folded, always: a
+// warning says the result may not do what was asked (--quiet drops notes only).
+void PrintWarning(std::string_view message);
 
 }  // namespace karvon::cli

@@ -17,6 +17,7 @@
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "entry_columns.h"
+#include "typed_oscillator.h"
 #include "output_table.h"
 #include "session/exact_clock_error.h"
 #include "session/find_search.h"
@@ -27,6 +28,9 @@
 namespace karvon::cli {
 
 namespace {
+
+// Above this error a header made without --tolerance gets a warning.
+constexpr TDecimalRatio OnePpm{1, 1};
 
 // The --count word that asks for every entry.
 constexpr std::string_view EveryRow = "all";
@@ -58,28 +62,19 @@ TExactPpm ExactPpmOf(const TFindInputs& inputs, const TNearBus& row) {
 }
 
 // The oscillator items to sweep: the one typed with --osc, or a list.
-std::vector<std::string> OscillatorItems(TCalculatorState& state, const TFindOptions& options) {
-    if (options.Osc) return {OscillatorItemText("--osc", *options.Osc)};
+std::vector<std::string> OscillatorItems(TCalculatorState& state, const TFindOptions& options,
+                                         const std::optional<TTypedOscillator>& typed) {
+    if (typed) return {typed->Item};
     TUserOscStore user;
     if (options.Catalogue) LoadUserOscillators(user);
     return FindOscillatorItems(state, options.Catalogue, user);
 }
 
-// The exact value of a number the option's check has read already.
-TDecimalRatio ExactDecimalOf(std::string_view option, const std::string& text) {
-    const TParsedDecimal parsed = ExactDecimal(text);
-    if (parsed.Status != TDecimalStatus::Ok)
-        throw TCliError(std::string(option) + ": " + text + " is beyond the exact error's reach (at most " +
-                            std::to_string(ExactDigits) + " significant digits, 1e-" + std::to_string(ExactDigits) +
-                            " to 1e" + std::to_string(ExactDigits) + ")",
-                        UsageExitCode);
-    return parsed.Value;
-}
-
 // The oscillators' decimal values by position, which the exact error starts
 // from: the value typed with --osc, all its digits, or each list item.
-std::vector<TDecimalRatio> OscillatorDecimals(const TFindOptions& options, const std::vector<std::string>& items) {
-    if (options.Osc) return {ExactDecimalOf("--osc", *options.Osc)};
+std::vector<TDecimalRatio> OscillatorDecimals(const std::optional<TTypedOscillator>& typed,
+                                              const std::vector<std::string>& items) {
+    if (typed) return {typed->Exact};
     std::vector<TDecimalRatio> decimals;
     for (const std::string& item : items) decimals.push_back(ExactDecimalOf("--osc", item));
     return decimals;
@@ -89,13 +84,28 @@ std::vector<TDecimalRatio> OscillatorDecimals(const TFindOptions& options, const
 std::optional<TDecimalRatio> ToleranceOf(const TFindOptions& options) {
     if (!options.Tolerance) return std::nullopt;
     const Extended tolerance = NamedNumber("--tolerance", *options.Tolerance);
-    if (!(tolerance >= Widen(0.0))) throw TCliError("tolerance " + *options.Tolerance + " ppm is negative", UsageExitCode);
+    if (!(tolerance >= Widen(0.0)))
+        throw TCliError("--tolerance: " + *options.Tolerance + " ppm is negative", UsageExitCode);
     return ExactDecimalOf("--tolerance", *options.Tolerance);
 }
 
+// A whole number of rows from 1, or all in any case.
 std::size_t CountOf(const TFindOptions& options) {
-    if (options.Count == EveryRow) return std::numeric_limits<std::size_t>::max();
-    return static_cast<std::size_t>(std::stoll(options.Count));
+    const std::string& text = options.Count;
+    if (LowerCase(text) == EveryRow) return std::numeric_limits<std::size_t>::max();
+    std::size_t count = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9' || count > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+            count = 0;
+            break;
+        }
+        count = count * 10 + static_cast<std::size_t>(c - '0');
+    }
+    if (count == 0 || count > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw TCliError("--count: '" + text + "' is not a number of rows: a whole number from 1, or " +
+                            std::string(EveryRow),
+                        UsageExitCode);
+    return count;
 }
 
 // What an empty search means: no entry at all, none within the tolerance (the
@@ -130,8 +140,10 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     const std::optional<TDecimalRatio> tolerance = ToleranceOf(options);
     const bool fragment = LowerCase(options.Format) == "c";
     const TOutputFormat format = fragment ? TOutputFormat::Text : OutputFormatFromName(options.Format);
-    inputs.Items = OscillatorItems(*state, options);
-    inputs.OscDecimals = OscillatorDecimals(options, inputs.Items);
+    std::optional<TTypedOscillator> typed;
+    if (options.Osc) typed = TypedOscillator(*options.Osc);
+    inputs.Items = OscillatorItems(*state, options, typed);
+    inputs.OscDecimals = OscillatorDecimals(typed, inputs.Items);
     std::function<bool(std::size_t, float, const TPllCandidate&)> withinTolerance;
     if (tolerance)
         withinTolerance = [&inputs, tolerance](std::size_t position, float, const TPllCandidate& setting) {
@@ -149,10 +161,15 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
         const TNearBus& best = search.Rows.front();
         const float fosc = search.Fosc[best.OscPosition];
         const TRegisterSettings settings = RegisterSettingsOf(inputs.Family, fosc, best.Entry);
-        if (!settings.FdivWarning.empty()) PrintNote(settings.FdivWarning);
+        if (!settings.FdivWarning.empty()) PrintWarning(settings.FdivWarning);
         if (!settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
+        const TExactPpm error = ExactPpmOf(inputs, best);
+        // A header is taken as it is: an error nobody bounded is said aloud.
+        if (!tolerance && !error.Within(OnePpm))
+            PrintWarning("the header's bus clock is " + error.Text() + " ppm from the target " + options.Target +
+                         " MHz; --tolerance sets the largest error accepted");
         out << RegisterFragment(inputs.Family, inputs.Items[best.OscPosition], BusListText(best.Entry.BusFreq),
-                                settings, {options.Prefix, best.Entry});
+                                settings, {options.Prefix, best.Entry, typed ? typed->ExactText : std::string()});
         return;
     }
 
@@ -188,8 +205,8 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
                         "32-bit value); exit code 1 when no bus frequency is within it");
-    command->add_option("--count", options->Count, "most rows to show, or all for every entry")
-        ->check(CLI::Range(1, std::numeric_limits<int>::max()) | CLI::IsMember({std::string(EveryRow)}))
+    command->add_option("--count", options->Count, "most rows to show (from 1), or all for every entry")
+        ->option_text("N")
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
         "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");

@@ -38,6 +38,10 @@ void ListOscillators(const TOscillatorsOptions& options, TCommandContext& contex
 // The add-oscillator dialog's checks, messages and limit, on myosc.cfg in the
 // current directory; what the dialog shows as a message ends the command as an error.
 void AddOscillator(const std::string& text, TCommandContext& context) {
+    // An output file would be made empty: --add prints nothing but its note.
+    if (context.OutputFile)
+        throw TCliError("-o: --add writes " + std::string(UserOscFileName) + " only and has no output for a file",
+                        UsageExitCode);
     const float value = StoreFloat(NamedNumber("--add", text));
     context.Begin();
     TUserOscStore loaded;

@@ -1,7 +1,6 @@
 #include "output_sink.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
 #else
@@ -11,22 +10,20 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <memory>
 #include <streambuf>
-#include <system_error>
 #include <vector>
 
 #include "cli_support.h"
+#include "output_file.h"
 
 namespace karvon::cli {
 
 namespace {
 
-// The file calls, on the system's own interface. Windows gets wide paths,
-// binary mode (the same bytes as everywhere else, no CR before each LF) and
-// a rename that replaces the target, as POSIX's does.
+// Standard output and the writes, on the system's own interface. Windows
+// gets binary mode: the same bytes as everywhere else, no CR before each LF.
 #ifdef _WIN32
-// errno values, with the C library's texts.
-std::string Reason(int error) { return std::generic_category().message(error); }
 int StandardOutput() {
     const int fd = ::_fileno(stdout);
     (void)::_setmode(fd, _O_BINARY);
@@ -35,67 +32,10 @@ int StandardOutput() {
 long long WriteSome(int fd, const char* data, std::size_t size) {
     return ::_write(fd, data, static_cast<unsigned>(std::min<std::size_t>(size, 1u << 30)));
 }
-int SyncFile(int fd) { return ::_commit(fd); }
-int CloseFile(int fd) { return ::_close(fd); }
-// A new file of its own beside path (its name in temporary); -1 and errno on failure.
-int CreateBeside(const std::filesystem::path& path, std::filesystem::path& temporary) {
-    for (int attempt = 0; attempt < 26; ++attempt) {
-        std::wstring name = path.native() + L".XXXXXX";
-        if (const errno_t failure = ::_wmktemp_s(name.data(), name.size() + 1); failure != 0) {
-            errno = failure;
-            return -1;
-        }
-        const int fd = ::_wopen(name.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                                _S_IREAD | _S_IWRITE);
-        if (fd >= 0 || errno != EEXIST) {
-            temporary = name;
-            return fd;
-        }
-    }
-    errno = EEXIST;
-    return -1;
-}
-// The reason it failed, or empty.
-std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    std::error_code failure;
-    std::filesystem::rename(from, to, failure);
-    return failure ? failure.message() : std::string();
-}
 #else
-std::string Reason(int error) { return std::system_category().message(error); }
 int StandardOutput() { return STDOUT_FILENO; }
 long long WriteSome(int fd, const char* data, std::size_t size) { return ::write(fd, data, size); }
-int SyncFile(int fd) { return ::fsync(fd); }
-int CloseFile(int fd) { return ::close(fd); }
-// The bits a new file's mode leaves out.
-mode_t CreationMask() {
-#ifdef __EMSCRIPTEN__
-    // Its umask is a stand-in that masks everything, not node's; the usual one then.
-    return 022;
-#else
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return mask;
 #endif
-}
-int CreateBeside(const std::filesystem::path& path, std::filesystem::path& temporary) {
-    std::string pattern = path.string() + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) return fd;
-    // mkstemp makes the file private; the result gets the mode any new file would.
-    (void)::fchmod(fd, 0666 & ~CreationMask());
-    temporary = pattern;
-    return fd;
-}
-std::string MoveIntoPlace(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ::rename(from.c_str(), to.c_str()) == 0 ? std::string() : Reason(errno);
-}
-#endif
-
-void RemoveFile(const std::filesystem::path& file) {
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-}
 
 }  // namespace
 
@@ -155,41 +95,24 @@ private:
 TOutputSink::TOutputSink()
     : m_buffer(std::make_unique<TBuffer>(StandardOutput())), m_stream(std::make_unique<std::ostream>(m_buffer.get())) {}
 
-TOutputSink::~TOutputSink() {
-    if (!m_temporary.empty()) {
-        CloseFile(m_buffer->Descriptor());
-        RemoveFile(m_temporary);
-    }
-}
+TOutputSink::~TOutputSink() = default;
 
 void TOutputSink::WriteToFile(const std::filesystem::path& path) {
-    std::filesystem::path temporary;
-    const int fd = CreateBeside(path, temporary);
-    if (fd < 0) throw TCliError("cannot write " + path.string() + ": " + Reason(errno), OutputExitCode);
-    m_target = path;
-    m_temporary = temporary;
-    m_buffer->SetDescriptor(fd);
+    m_file = std::make_unique<TOutputFile>(path);
+    m_buffer->SetDescriptor(m_file->Descriptor());
 }
 
 std::ostream& TOutputSink::Stream() { return *m_stream; }
 
 void TOutputSink::Finish() {
-    int error = m_buffer->Drain();
+    const int error = m_buffer->Drain();
     if (error == EPIPE) throw TQuietExit{ClosedPipeExitCode};
-    if (m_temporary.empty()) {
-        if (error != 0) throw TCliError("cannot write the output: " + Reason(error), OutputExitCode);
-        return;
+    if (m_file) {
+        m_file->Commit(error);
+        m_file.reset();
+    } else if (error != 0) {
+        throw TCliError("cannot write the output: " + ErrorText(error), OutputExitCode);
     }
-    const int fd = m_buffer->Descriptor();
-    if (error == 0 && SyncFile(fd) != 0 && errno != EINVAL) error = errno;
-    if (CloseFile(fd) != 0 && error == 0) error = errno;
-    const std::string reason = error != 0 ? Reason(error) : MoveIntoPlace(m_temporary, m_target);
-    if (!reason.empty()) {
-        RemoveFile(m_temporary);
-        m_temporary.clear();
-        throw TCliError("cannot write " + m_target.string() + ": " + reason, OutputExitCode);
-    }
-    m_temporary.clear();
 }
 
 }  // namespace karvon::cli

@@ -13,6 +13,7 @@
 #include "core/register_settings.h"
 #include "entry_columns.h"
 #include "output_table.h"
+#include "typed_oscillator.h"
 
 namespace karvon::cli {
 
@@ -33,6 +34,7 @@ struct TSettingsReport {
     std::int32_t Index;
     TPllCandidate Entry;
     std::string OscText;
+    std::string OscValue;  // as typed, a plain decimal: the clocks of the fragment come from it
     std::string BusText;
     TRegisterSettings Settings;
 };
@@ -68,11 +70,12 @@ std::int32_t IndexOfBusText(const TCalculatorState& state, const std::string& te
                     NoMatchExitCode);
 }
 
+// A position past the end is a miss like a --bus not listed; a negative one is no position at all.
 std::int32_t CheckedIndex(const TCalculatorState& state, std::int32_t index) {
     if (index < 0 || index >= state.BusCount)
         throw TCliError("bus index " + std::to_string(index) + " is outside the bus list of " +
                             std::to_string(state.BusCount) + " entries",
-                        UsageExitCode);
+                        index < 0 ? UsageExitCode : NoMatchExitCode);
     return index;
 }
 
@@ -115,7 +118,7 @@ void WriteSettings(std::ostream& out, const TSettingsReport& report, const TSett
     const std::string format = LowerCase(options.Format);
     if (format == "c")
         out << RegisterFragment(report.Family, report.OscText, report.BusText, report.Settings,
-                                {options.Prefix, report.Entry});
+                                {options.Prefix, report.Entry, report.OscValue});
     else if (format == "json")
         WriteSettingsJson(out, report);
     else
@@ -125,14 +128,15 @@ void WriteSettings(std::ostream& out, const TSettingsReport& report, const TSett
 void RunSettings(const TSettingsOptions& options, TCommandContext& context) {
     if (!options.Bus && !options.Index) throw TCliError("settings needs --bus or --index", UsageExitCode);
     const TMcuFamily family = FamilyFromName(options.Family);
-    const std::string oscText = OscillatorItemText("--osc", options.Osc);
+    const TTypedOscillator osc = TypedOscillator(options.Osc);
     std::ostream& out = context.Begin();
-    const auto state = ChosenOscillator(family, oscText);
+    const auto state = ChosenOscillator(family, osc.Item);
 
     const std::int32_t index = options.Bus ? IndexOfBusText(*state, *options.Bus) : CheckedIndex(*state, *options.Index);
     const TPllCandidate entry = state->BusTable[index];
-    TSettingsReport report{family, index, entry, oscText, BusListText(entry.BusFreq), ComputeRegisterSettings(*state, index)};
-    if (!report.Settings.FdivWarning.empty()) PrintNote(report.Settings.FdivWarning);
+    TSettingsReport report{family,   index, entry, osc.Item, osc.ExactText, BusListText(entry.BusFreq),
+                           ComputeRegisterSettings(*state, index)};
+    if (!report.Settings.FdivWarning.empty()) PrintWarning(report.Settings.FdivWarning);
     if (!report.Settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
     WriteSettings(out, report, options);
 }

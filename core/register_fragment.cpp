@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
-
 
 namespace karvon {
 
@@ -38,22 +38,52 @@ void AppendDefine(std::string& out, std::string_view prefix, std::string_view na
     out += "#define ";
     out += prefix;
     out += name;
-    out += std::string(ValueColumn - name.size(), ' ');
+    out += std::string(name.size() < ValueColumn ? ValueColumn - name.size() : 1, ' ');
     out += value;
     out += '\n';
 }
 
-// An oscillator item text ("14.3182", four decimals) in hertz: its digits times 100.
-std::uint64_t ItemHertz(std::string_view oscText) {
-    std::uint64_t digits = 0;
-    for (char c : oscText)
-        if (c >= '0' && c <= '9') digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-    return digits * 100;
+// Hertz as a fraction: Numerator / Denominator.
+struct THertz {
+    std::uint64_t Numerator = 0;
+    std::uint64_t Denominator = 1;
+};
+
+// Numerators stay below this: times SYNR's factor of at most 256 they fit in 64 bits.
+constexpr std::uint64_t HertzLimit = std::uint64_t{1} << 56;
+
+// A plain decimal in MHz ("14.3182", "3.579545") in hertz, exactly.
+THertz DecimalHertz(std::string_view megahertz) {
+    THertz hertz;
+    int decimals = -1;  // none until the point
+    const auto refuse = [&] {
+        throw std::invalid_argument("not a plain decimal of a clock: " + std::string(megahertz));
+    };
+    for (char c : megahertz) {
+        if (c == '.' && decimals < 0) {
+            decimals = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || hertz.Numerator >= HertzLimit / 10) refuse();
+        hertz.Numerator = hertz.Numerator * 10 + static_cast<std::uint64_t>(c - '0');
+        if (decimals >= 0) ++decimals;
+    }
+    for (int place = std::max(decimals, 0); place < 6; ++place) {
+        if (hertz.Numerator >= HertzLimit / 10) refuse();
+        hertz.Numerator *= 10;
+    }
+    for (int place = 6; place < decimals; ++place) hertz.Denominator *= 10;
+    return hertz;
 }
 
-// numerator / denominator to the nearest whole number, "UL" so that 16-bit targets keep every digit.
-std::string HertzText(std::uint64_t numerator, std::uint64_t denominator) {
-    return std::to_string((2 * numerator + denominator) / (2 * denominator)) + "UL";
+// value x factor / divisor to the nearest whole number, halves up, "UL" so
+// that 16-bit targets keep every digit. The callers keep value.Numerator x factor below 2^64.
+std::string HertzText(THertz value, std::uint64_t factor = 1, std::uint64_t divisor = 1) {
+    const std::uint64_t numerator = value.Numerator * factor;
+    const std::uint64_t denominator = value.Denominator * divisor;
+    const std::uint64_t remainder = numerator % denominator;
+    const std::uint64_t rounded = numerator / denominator + (remainder >= denominator - remainder ? 1 : 0);
+    return std::to_string(rounded) + "UL";
 }
 
 std::string Fragment(TMcuFamily family, std::string_view oscText, std::string_view busText,
@@ -77,14 +107,15 @@ std::string Fragment(TMcuFamily family, std::string_view oscText, std::string_vi
     else
         out += "/* " + std::string(prefix) + "FDIV_VALUE: " + settings.FdivText + ". " +
                std::string(NvmBelowOneMhzMessage) + " */\n";
+    if (!settings.FdivWarning.empty()) AppendDefine(out, prefix, "FDIV_OUT_OF_RANGE", "1");
     if (clocks) {
-        // VCO = 2 x osc x (SYNR + 1) / (REFDV + 1); bus = VCO / divisor. At most 2^34: no overflow.
+        // VCO = 2 x osc x (SYNR + 1) / (REFDV + 1); bus = VCO / divisor.
         const TPllCandidate& entry = clocks->Entry;
-        const std::uint64_t osc = ItemHertz(oscText);
-        const std::uint64_t vco = 2 * osc * (entry.Synr + 1u);
-        AppendDefine(out, prefix, "OSC_CLOCK_HZ", HertzText(osc, 1));
-        AppendDefine(out, prefix, "BUS_CLOCK_HZ", HertzText(vco, (entry.Refdv + 1u) * static_cast<std::uint64_t>(BusDivisor(family, entry.Postdiv))));
-        AppendDefine(out, prefix, "VCO_CLOCK_HZ", HertzText(vco, entry.Refdv + 1u));
+        const THertz osc = DecimalHertz(clocks->OscValue.empty() ? oscText : clocks->OscValue);
+        const std::uint64_t divisor = BusDivisor(family, entry.Postdiv);
+        AppendDefine(out, prefix, "OSC_CLOCK_HZ", HertzText(osc));
+        AppendDefine(out, prefix, "BUS_CLOCK_HZ", HertzText(osc, 2 * (entry.Synr + 1u), (entry.Refdv + 1u) * divisor));
+        AppendDefine(out, prefix, "VCO_CLOCK_HZ", HertzText(osc, 2 * (entry.Synr + 1u), entry.Refdv + 1u));
     }
     return out;
 }

@@ -190,6 +190,22 @@ TParsedDecimal ExactDecimal(std::string_view text) {
     return {TDecimalStatus::Ok, {numerator / common, denominator / common}};
 }
 
+std::string PlainDecimalText(TDecimalRatio value) {
+    // Its denominator divides a power of ten no larger than the decimal's own.
+    std::uint64_t scale = 1;
+    std::size_t decimals = 0;
+    while (scale % value.Denominator != 0) {
+        if (decimals == static_cast<std::size_t>(ExactDigits)) throw std::invalid_argument("not a decimal ratio");
+        scale *= 10;
+        ++decimals;
+    }
+    std::string digits = std::to_string(value.Numerator * (scale / value.Denominator));
+    if (decimals == 0) return digits;
+    if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
+    digits.insert(digits.size() - decimals, ".");
+    return digits;
+}
+
 TClockRatio BusClockRatio(TMcuFamily family, const TPllCandidate& setting) {
     return {2u * (setting.Synr + 1u),
             (setting.Refdv + 1u) * static_cast<std::uint32_t>(BusDivisor(family, setting.Postdiv))};

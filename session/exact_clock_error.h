@@ -41,6 +41,10 @@ struct TParsedDecimal {
 // "24.2000000000000000000" is 121/5.
 TParsedDecimal ExactDecimal(std::string_view text);
 
+// A decimal ratio as ExactDecimal gives one, written back as a plain decimal:
+// digits with a point only where a fraction remains ("3.579545", "16").
+std::string PlainDecimalText(TDecimalRatio value);
+
 // The bus clock of a setting is the oscillator times Multiplier / Divisor:
 // 2 x (SYNR + 1) / ((REFDV + 1) x the family's bus divisor), as the search
 // forms it (VCO = 2 x osc x (SYNR + 1) / (REFDV + 1), bus = VCO / divisor).

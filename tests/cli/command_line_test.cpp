@@ -111,7 +111,7 @@ TEST_F(CommandLine, AnOutputFileThatCannotBeMadeIsNamed) {
     const auto run = RunCli("buses --family karvon --osc 16 -o missing/buses.txt");
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.errorLines,
-              std::vector<std::string>{"error: cannot write missing/buses.txt: No such file or directory"});
+              std::vector<std::string>{"error: cannot write missing/buses.txt: its folder missing does not exist"});
 }
 
 struct RefusalCase {
@@ -174,12 +174,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "error: unknown option --indx of settings; did you mean --index?"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-TEST_F(CommandLine, FormatAndFamilyTakeAnyCase) {
+TEST_F(CommandLine, FormatFamilyAndCountAllTakeAnyCase) {
     const std::pair<const char*, const char*> pairs[] = {
         {"buses --family karvon --osc 16 --format tsv", "buses --family KARVON --osc 16 --format TSV"},
         {"table --family dorna --osc 8 --format json", "table --family Dorna --osc 8 --format Json"},
         {"settings --family karvon --osc 16 --bus 40 --format c", "settings --family kArVoN --osc 16 --bus 40 --format C"},
         {"find --family karvon --target 24 --format text", "find --family KARVON --target 24 --format TEXT"},
+        {"find --family dorna --osc 8 --target 24 --count all", "find --family dorna --osc 8 --target 24 --count ALL"},
     };
     for (const auto& [lower, mixed] : pairs) {
         const auto expected = RunCli(lower);
@@ -208,21 +209,25 @@ TEST_F(CommandLine, DornaOutsideItsOscillatorRangeGetsItsNote) {
         for (const std::string& line : RunCli(inRange).errorLines) EXPECT_EQ(line.find("Dorna: use"), std::string::npos) << inRange;
 }
 
-TEST_F(CommandLine, NotesAreOneLineEachWithoutDoubledMarkersOrBlanks) {
+// --quiet drops the notes and keeps the warnings: a warning says the result may not do what was asked.
+TEST_F(CommandLine, NotesAndWarningsAreOneLineEachWithoutDoubledMarkersOrBlanks) {
     const char* const noted[] = {"buses --family karvon --osc 1", "table --family karvon --osc 2.2",
                                  "settings --family karvon --osc 2.2 --bus 1", "settings --family dorna --osc 8 --index 0",
                                  "find --family dorna --target 24 --count 3"};
     for (const char* arguments : noted) {
         const auto run = RunCli(arguments);
         ASSERT_FALSE(run.errorLines.empty()) << arguments;
+        std::vector<std::string> warnings;
         for (const std::string& line : run.errorLines) {
-            EXPECT_TRUE(line.starts_with("note: ")) << line;
+            if (line.starts_with("warning: ")) warnings.push_back(line);
+            EXPECT_TRUE(line.starts_with("note: ") || line.starts_with("warning: ")) << line;
             EXPECT_FALSE(line.starts_with("note: NOTE")) << line;
+            EXPECT_FALSE(line.starts_with("warning: Warning")) << line;
             EXPECT_EQ(line.find("  "), std::string::npos) << line;
             EXPECT_FALSE(line.ends_with(" ")) << line;
         }
         const auto quiet = RunCli(std::string(arguments) + " --quiet");
-        EXPECT_TRUE(quiet.errorLines.empty()) << arguments;
+        EXPECT_EQ(quiet.errorLines, warnings) << arguments;
         EXPECT_EQ(quiet.lines, run.lines) << arguments;
     }
 }

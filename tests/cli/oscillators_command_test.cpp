@@ -81,6 +81,8 @@ TEST(OscillatorsCommand, AddTakesTheDialogsChecksInOrder) {
         {"50", 1, "error: Frequency allready exists in the list", 4},
         {"31", 0, "", 8},
         {"abc", 2, "error: --add: 'abc' is not a number", 8},
+        // It has no output: an output file would only be made empty.
+        {"14 -o out.txt", 2, "error: -o: --add writes myosc.cfg only and has no output for a file", 8},
     };
     for (const TStep& step : steps) {
         const auto run = RunCli(std::string("oscillators --add ") + step.add);
@@ -90,6 +92,7 @@ TEST(OscillatorsCommand, AddTakesTheDialogsChecksInOrder) {
         }
         EXPECT_EQ(std::filesystem::file_size(dir.Path / UserOscFileName), step.fileSize) << step.add;
     }
+    EXPECT_FALSE(std::filesystem::exists(dir.Path / "out.txt"));
     const auto list = RunCli("oscillators --family karvon --catalogue");
     ASSERT_GE(list.lines.size(), 2u);
     EXPECT_EQ(list.lines[list.lines.size() - 2], "13.7000");

@@ -48,7 +48,7 @@ void PrintTo(const NotesCase& c, std::ostream* out) { *out << c.name; }
 
 class SettingsNotesTest : public testing::TestWithParam<NotesCase> {};
 
-TEST_P(SettingsNotesTest, AdvisoryMessagesGoToStandardErrorAsNotes) {
+TEST_P(SettingsNotesTest, AdvisoryMessagesGoToStandardErrorAsNotesOrWarnings) {
     const NotesCase& c = GetParam();
     const auto run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, 0);
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         NotesCase{"FdivWarning", "settings --family karvon --osc 2.2 --bus 1", "FDIV           0x02",
                   {RangesNote,
-                   "note: Warning: Cannot calculate proper FDIV value to fit into the allowed flash clock range for "
+                   "warning: Cannot calculate proper FDIV value to fit into the allowed flash clock range for "
                    "the selected Fosc Specified: (0.8 - 1.05)MHz Calculated: 0.73MHz"}},
         NotesCase{"BelowOneMhz", "settings --family karvon --osc 16 --bus 0.5", "FDIV           N/A", {NvmNote}},
         NotesCase{"DornaBelowOneMhz", "settings --family dorna --osc 8 --index 0", "FDIV           N/A", {NvmNote}},
@@ -98,15 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsRefusalTest,
     testing::Values(
         RefusalCase{"UnreadableBus", "settings --family karvon --osc 16 --bus 4O", "error: --bus: '4O' is not a number"},
-        RefusalCase{"IndexPastTheEnd", "settings --family karvon --osc 16 --index 3748",
-                    "error: bus index 3748 is outside the bus list of 3748 entries"},
         RefusalCase{"NegativeIndex", "settings --family karvon --osc 16 --index -1",
                     "error: bus index -1 is outside the bus list of 3748 entries"},
         RefusalCase{"NeitherBusNorIndex", "settings --family karvon --osc 16",
                     "error: settings needs --bus or --index"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
-// A bus frequency missing from the list is a miss, like find without a match, not a usage error.
+// A bus frequency or index missing from the list is a miss, like find without a match, not a usage error.
 class SettingsNoMatchTest : public testing::TestWithParam<RefusalCase> {};
 
 TEST_P(SettingsNoMatchTest, ExitsWithOneNamingTheNearestEntries) {
@@ -121,6 +119,8 @@ TEST_P(SettingsNoMatchTest, ExitsWithOneNamingTheNearestEntries) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsNoMatchTest,
     testing::Values(
+        RefusalCase{"IndexPastTheEnd", "settings --family karvon --osc 16 --index 3748",
+                    "error: bus index 3748 is outside the bus list of 3748 entries"},
         RefusalCase{"BetweenTwoEntries", "settings --family karvon --osc 16 --bus 41.3",
                     "error: --bus: 41.3 MHz is not in the bus list of this oscillator; the nearest are 41.14286 "
                     "(index 3704) and 41.33333 (index 3705)"},

@@ -201,7 +201,7 @@ TEST(SettingsFormat, FindWritesTheBestRowAsAPrefixedFragment) {
         const std::size_t nameEnd = line.find(' ', 8);
         defines.emplace_back("PLL_" + line.substr(8, nameEnd - 8), line.substr(line.find_last_of(' ') + 1));
     }
-    ASSERT_EQ(defines.size(), 7u);
+    ASSERT_EQ(defines.size(), 8u);  // FDIV_OUT_OF_RANGE among them: 0.73 MHz flash clock
     // 2.2 MHz x 2 x (SYNR 10 + 1) / (REFDV 0 + 1) / 2 is 24.2 MHz exactly, though its 32-bit value is not.
     defines.emplace_back("PLL_BUS_CLOCK_HZ", "24200000UL");
     defines.emplace_back("PLL_VCO_CLOCK_HZ", "48400000UL");
@@ -209,6 +209,65 @@ TEST(SettingsFormat, FindWritesTheBestRowAsAPrefixedFragment) {
     WriteLines(dir.Path / "check.c", CheckSource(defines, true));
     const TCompileRun compiled = CompileC(dir.Path / "check.c");
     EXPECT_EQ(compiled.exitCode, 0) << compiled.output;
+}
+
+// The board runs at the oscillator typed: a fragment's clocks come from all its
+// digits, while the dividers are those of the list item it selects (3.5796 MHz,
+// as the list writes 3.579545 with four decimals), which a warning names.
+TEST(SettingsFormat, ClocksComeFromTheOscillatorAsTyped) {
+    TTempDirectory dir;
+    const testing_support::TCurrentDirectoryGuard inside(dir.Path);
+    // SYNR 19, REFDV 2: VCO 2 x 3579545 Hz x 20 / 3, bus half of it.
+    const TDefines defines{{"PLL_SYNR_VALUE", "0x13"},      {"PLL_REFDV_VALUE", "0x02"},
+                           {"PLL_OSC_CLOCK_HZ", "3579545UL"}, {"PLL_BUS_CLOCK_HZ", "23863633UL"},
+                           {"PLL_VCO_CLOCK_HZ", "47727267UL"}};
+    const std::string warning =
+        "warning: --osc 3.579545 MHz selects the list item 3.5796 MHz: the bus list and the dividers are the "
+        "item's, exact_ppm and a fragment's clocks those of 3.579545 MHz";
+    for (const char* arguments :
+         {"find --family karvon --osc 3.579545 --target 23.8636333 --tolerance 1 --format c --prefix PLL_ --quiet",
+          "settings --family karvon --osc 3.579545 --bus 23.864 --format c --prefix PLL_ --quiet"}) {
+        const auto run = RunCli(arguments);
+        ASSERT_EQ(run.exitCode, 0) << arguments;
+        EXPECT_EQ(run.errorLines, std::vector<std::string>{warning}) << arguments;
+        WriteLines(dir.Path / "pll_settings.h", run.lines);
+        WriteLines(dir.Path / "check.c", CheckSource(defines, true));
+        const TCompileRun compiled = CompileC(dir.Path / "check.c");
+        EXPECT_EQ(compiled.exitCode, 0) << arguments << "\n" << compiled.output;
+    }
+    // The same value with other digits is the item itself: no warning.
+    EXPECT_TRUE(RunCli("find --family karvon --osc 16.000 --target 24 --format c").errorLines.empty());
+}
+
+// A warning says a result may not do what was asked; --quiet, which drops notes, keeps it.
+TEST(SettingsFormat, WarningsReachStandardErrorWhenQuiet) {
+    const std::string fdiv =
+        "warning: Cannot calculate proper FDIV value to fit into the allowed flash clock range for the selected "
+        "Fosc Specified: (0.8 - 1.05)MHz Calculated: 0.73MHz";
+    const struct {
+        const char* arguments;
+        std::vector<std::string> warnings;
+    } cases[] = {
+        {"settings --family karvon --osc 2.2 --bus 24.2", {fdiv}},
+        {"find --family karvon --osc 2.2 --target 24.2 --format c", {fdiv}},
+        // A header nobody bounded with --tolerance, far from its target.
+        {"find --family karvon --osc 16 --target 24.1 --format c",
+         {"warning: the header's bus clock is -4149.378 ppm from the target 24.1 MHz; --tolerance sets the "
+          "largest error accepted"}},
+        {"find --family karvon --osc 16 --target 24.1 --tolerance 5000 --format c", {}},
+        {"find --family karvon --osc 16 --target 24.1", {}},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli(std::string(c.arguments) + " --quiet");
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        EXPECT_EQ(run.errorLines, c.warnings) << c.arguments;
+    }
+    // The fragment says it too, for firmware to stop on.
+    const auto fragment = RunCli("settings --family karvon --osc 2.2 --bus 24.2 --format c");
+    const auto marked = std::count(fragment.lines.begin(), fragment.lines.end(), "#define FDIV_OUT_OF_RANGE 1");
+    EXPECT_EQ(marked, 1);
+    const auto inRange = RunCli("settings --family karvon --osc 16 --bus 40 --format c");
+    EXPECT_EQ(std::count(inRange.lines.begin(), inRange.lines.end(), "#define FDIV_OUT_OF_RANGE 1"), 0);
 }
 
 TEST(SettingsFormat, PrefixMustStartAnIdentifier) {
