@@ -118,7 +118,7 @@ TWindowChange TMainWindowModel::CopyResults(bool withClocks) const {
     TWindowChange change;
     if (!m_shown) return change;
     change.Clipboard = withClocks ? RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings,
-                                                     {"", m_shown->Entry})
+                                                     {.Entry = m_shown->Entry})
                                   : RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings);
     return change;
 }
