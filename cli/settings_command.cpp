@@ -59,7 +59,7 @@ std::string NearestEntriesText(const TCalculatorState& state, float value) {
 }
 
 std::int32_t IndexOfBusText(const TCalculatorState& state, const std::string& text) {
-    const float value = StoreFloat(OptionNumber("--bus", text));
+    const float value = StoreFloat(NamedNumber("--bus", text));
     if (std::isfinite(value)) {
         const std::string wanted = BusListText(value);
         for (std::int32_t k = 0; k < state.BusCount; ++k)

@@ -18,6 +18,7 @@
 
 #include "catalogue/user_osc_store.h"
 #include "tests/catalogue/child_process.h"
+#include "tests/catalogue/myosc_file.h"
 #include "tests/catalogue/temp_directory.h"
 
 namespace karvon {
@@ -26,44 +27,19 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::RunUnprivileged;
 using testing_support::TTempDirectory;
-using TBytes = std::vector<unsigned char>;
+using testing_support::MyoscRecords;
+using testing_support::MyoscValues;
+using testing_support::ReadBytes;
+using testing_support::TBytes;
+using testing_support::WriteBytes;
 
 constexpr std::size_t RecordSize = 4;
-
-TBytes Records(const std::vector<float>& values) {
-    TBytes bytes;
-    for (float value : values) {
-        const auto bits = std::bit_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(bits >> shift));
-    }
-    return bytes;
-}
-
-std::vector<float> Values(const TBytes& bytes) {
-    std::vector<float> values;
-    for (std::size_t at = 0; at + RecordSize <= bytes.size(); at += RecordSize) {
-        std::uint32_t bits = 0;
-        for (std::size_t k = 0; k < RecordSize; ++k) bits |= std::uint32_t{bytes[at + k]} << (8 * k);
-        values.push_back(std::bit_cast<float>(bits));
-    }
-    return values;
-}
 
 // Distinct whole numbers, exact as floats, so that a record out of place shows.
 std::vector<float> Sequence(float first, int count) {
     std::vector<float> values;
     for (int i = 0; i < count; ++i) values.push_back(first + static_cast<float>(i));
     return values;
-}
-
-TBytes ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const TBytes& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::vector<float> Table(const TUserOscStore& store) { return {store.UserOscTable.begin(), store.UserOscTable.end()}; }
@@ -89,7 +65,7 @@ protected:
 
 TEST_F(FileFaultTest, TenThousandRecordsLoadTheFirstHundredInFileOrder) {
     const std::vector<float> values = Sequence(1.0f, 10000);
-    WriteBytes(File(), Records(values));
+    WriteBytes(File(), MyoscRecords(values));
 
     TUserOscStore store;
     LoadUserOscillators(store, File());
@@ -112,7 +88,7 @@ class TrailingBytesTest : public FileFaultTest, public testing::WithParamInterfa
 TEST_P(TrailingBytesTest, AreNoValue) {
     const TrailingCase& c = GetParam();
     const std::vector<float> values = Sequence(2.0f, c.records);
-    TBytes bytes = Records(values);
+    TBytes bytes = MyoscRecords(values);
     bytes.insert(bytes.end(), c.trailingBytes, 0x42);  // 0x42424242 would read as 48.56
     WriteBytes(File(), bytes);
 
@@ -146,7 +122,7 @@ class UnreadableFileTest : public FileFaultTest, public testing::WithParamInterf
 TEST_P(UnreadableFileTest, GivesAnEmptyTableAndLeavesTheFile) {
     const PermissionCase& c = GetParam();
     const std::vector<float> values{13.0f, 3.3f};
-    WriteBytes(File(), Records(values));
+    WriteBytes(File(), MyoscRecords(values));
     fs::permissions(File(), c.filePermissions);
 
     static_assert(std::is_trivially_copyable_v<TUserOscStore>);
@@ -161,7 +137,7 @@ TEST_P(UnreadableFileTest, GivesAnEmptyTableAndLeavesTheFile) {
 
     EXPECT_EQ(store.LoadedCount, c.loads ? 2 : 0);
     EXPECT_EQ(Table(store), Expected(c.loads ? values : std::vector<float>{}));
-    EXPECT_EQ(ReadBytes(File()), Records(values));
+    EXPECT_EQ(ReadBytes(File()), MyoscRecords(values));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -194,7 +170,7 @@ bool ExitedCleanly(pid_t child) {
 TEST_F(FileFaultTest, TwoProcessesAppendingAtOnceLoseNoRecordAndTearNone) {
     const std::vector<float> first = Sequence(1000.0f, 1000);
     const std::vector<float> second = Sequence(5000.0f, 1000);
-    WriteBytes(File(), Records({20.5f}));
+    WriteBytes(File(), MyoscRecords({20.5f}));
 
     int start[2];
     ASSERT_EQ(::pipe(start), 0);
@@ -207,7 +183,7 @@ TEST_F(FileFaultTest, TwoProcessesAppendingAtOnceLoseNoRecordAndTearNone) {
 
     const TBytes bytes = ReadBytes(File());
     ASSERT_EQ(bytes.size(), RecordSize * 2001);
-    const std::vector<float> records = Values(bytes);
+    const std::vector<float> records = MyoscValues(bytes);
     EXPECT_EQ(records.front(), 20.5f);
 
     // Each process's values stand whole, once each and in its own order.

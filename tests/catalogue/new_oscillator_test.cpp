@@ -14,6 +14,7 @@
 
 #include "catalogue/crystal_list.h"
 #include "catalogue/new_oscillator.h"
+#include "tests/catalogue/myosc_file.h"
 #include "tests/catalogue/temp_directory.h"
 
 namespace karvon {
@@ -21,19 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::TTempDirectory;
+using testing_support::WriteMyosc;
 
 constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 
 const std::string Full = "User oscillator list is full (100 entries)";
-
-void WriteRecords(const fs::path& file, const std::vector<float>& values, std::size_t tornBytes = 0) {
-    std::ofstream out(file, std::ios::binary);
-    for (float value : values) {
-        const auto bits = std::bit_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) out.put(static_cast<char>(bits >> shift));
-    }
-    for (std::size_t i = 0; i < tornBytes; ++i) out.put('\x41');
-}
 
 std::vector<float> Ramp(std::size_t count, float first = 20.0f) {
     std::vector<float> values;
@@ -74,7 +67,7 @@ protected:
 
 TEST_P(NewOscRoomTest, AddsOnlyWhatTheNextStartLists) {
     const RoomCase& c = GetParam();
-    WriteRecords(File(), c.records, c.tornBytes);
+    WriteMyosc(File(), c.records, c.tornBytes);
     TUserOscStore loaded;
     LoadUserOscillators(loaded, File());
     const auto before = UserItemsAfterRestart(File());
@@ -146,7 +139,7 @@ TEST(NewOscRange, RefusesValuesOutsideTwoToFiftyAndNonFiniteOnes) {
 TEST(NewOscRoom, CountsTheRecordsAppendedInThisRun) {
     TTempDirectory dir;
     const fs::path file = dir.Path / UserOscFileName;
-    WriteRecords(file, Ramp(98));
+    WriteMyosc(file, Ramp(98));
     TUserOscStore loaded;
     LoadUserOscillators(loaded, file);
 
@@ -167,7 +160,7 @@ TEST(NewOscRoom, ScanCountsWholeRecordsOfTheWholeFile) {
     const fs::path file = dir.Path / UserOscFileName;
     EXPECT_EQ(ScanUserOscFile(file).Count, 0u);  // missing
     // More than one read's worth, so that the records of every read are counted.
-    WriteRecords(file, With(With(Ramp(2500), 7, Nan), 2400, 0.0f), 2);
+    WriteMyosc(file, With(With(Ramp(2500), 7, Nan), 2400, 0.0f), 2);
     const TUserOscFileRecords records = ScanUserOscFile(file);
     EXPECT_EQ(records.Count, 2500u);
     EXPECT_EQ(records.ListEnd, 7u);

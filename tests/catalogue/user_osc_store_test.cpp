@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "catalogue/user_osc_store.h"
+#include "tests/catalogue/myosc_file.h"
 #include "tests/catalogue/temp_directory.h"
 
 namespace karvon {
@@ -27,16 +28,10 @@ namespace {
 namespace fs = std::filesystem;
 using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
-using TBytes = std::vector<unsigned char>;
-
-TBytes LittleEndianRecords(const std::vector<float>& values) {
-    TBytes bytes;
-    for (float value : values) {
-        const auto bits = std::bit_cast<std::uint32_t>(value);
-        for (int shift = 0; shift < 32; shift += 8) bytes.push_back(static_cast<unsigned char>(bits >> shift));
-    }
-    return bytes;
-}
+using testing_support::ReadBytes;
+using testing_support::TBytes;
+using testing_support::WriteBytes;
+using testing_support::MyoscRecords;
 
 // Distinct values, so that a record in the wrong slot shows.
 std::vector<float> Ramp(int count) {
@@ -55,16 +50,6 @@ std::vector<std::uint32_t> Bits(const std::vector<float>& values) {
 std::size_t OpenDescriptorCount() {
     const fs::directory_iterator entries("/proc/self/fd");
     return static_cast<std::size_t>(std::distance(fs::begin(entries), fs::end(entries)));
-}
-
-TBytes ReadBytes(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& file, const TBytes& bytes) {
-    std::ofstream out(file, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // Every case also checks that no descriptor is left open after the operation.
@@ -109,7 +94,7 @@ TEST_P(UserOscLoadTest, LoadsTheLeadingWholeRecordsAndZeroesTheRest) {
     switch (c.kind) {
         case TFileKind::Missing: break;
         case TFileKind::Regular: {
-            TBytes bytes = LittleEndianRecords(c.records);
+            TBytes bytes = MyoscRecords(c.records);
             bytes.insert(bytes.end(), c.trailingBytes, 0x41);
             WriteBytes(File(), bytes);
             break;
@@ -155,7 +140,7 @@ TEST_F(UserOscStoreTest, AppendCreatesTheFileAndWritesLittleEndianRecords) {
 }
 
 TEST_F(UserOscStoreTest, AppendedValuesFollowTheOldOnesAndLoadBackExactly) {
-    WriteBytes(File(), LittleEndianRecords({20.5f}));
+    WriteBytes(File(), MyoscRecords({20.5f}));
     // The same value twice stands twice: the store does not look for duplicates.
     for (float value : {14.31818f, 14.31818f}) ASSERT_TRUE(AppendUserOscillator(value, File()).Ok);
 
@@ -168,12 +153,12 @@ TEST_F(UserOscStoreTest, AppendedValuesFollowTheOldOnesAndLoadBackExactly) {
 // Without this the new record would straddle the torn bytes and load as garbage.
 TEST_F(UserOscStoreTest, AppendAfterTornBytesKeepsTheNewValueInLine) {
     for (std::size_t torn = 1; torn <= 3; ++torn) {
-        TBytes bytes = LittleEndianRecords({20.5f});
+        TBytes bytes = MyoscRecords({20.5f});
         bytes.insert(bytes.end(), torn, 0xAB);
         WriteBytes(File(), bytes);
         ASSERT_TRUE(AppendUserOscillator(13.0f, File()).Ok);
 
-        EXPECT_EQ(ReadBytes(File()), LittleEndianRecords({20.5f, 13.0f})) << torn << " torn bytes";
+        EXPECT_EQ(ReadBytes(File()), MyoscRecords({20.5f, 13.0f})) << torn << " torn bytes";
         const TUserOscStore store = Load();
         EXPECT_EQ(store.LoadedCount, 2);
         EXPECT_EQ(Bits({store.UserOscTable[0], store.UserOscTable[1]}), Bits({20.5f, 13.0f}));
@@ -191,7 +176,7 @@ TEST_F(UserOscStoreTest, AppendUsesTheRelativeNameInTheCurrentDirectory) {
 
 // A write error partway through a record must not leave its first bytes behind.
 TEST_F(UserOscStoreTest, AppendCutShortLeavesNoPartialRecord) {
-    const TBytes before = LittleEndianRecords({20.5f});
+    const TBytes before = MyoscRecords({20.5f});
     WriteBytes(File(), before);
 
     rlimit saved{};

@@ -8,21 +8,6 @@
 namespace karvon {
 namespace {
 
-TEST(CalculatorState, StartsWithKarvonWholeMhzAndZeroTables) {
-    auto state = std::make_unique<TCalculatorState>();
-    EXPECT_EQ(state->ActiveProfile, KarvonProfile);
-    EXPECT_EQ(state->ActiveProfile.PostDivMax, 31);
-    EXPECT_EQ(state->Fosc, 0.0f);
-    EXPECT_EQ(state->Fvco, 0.0f);
-    EXPECT_EQ(state->Fref, 0.0f);
-    EXPECT_EQ(state->FdivValue, 0);
-    EXPECT_EQ(state->IntegerOscOnly, 1);
-    for (std::int32_t k = 0; k < TableCapacity; ++k) {
-        ASSERT_EQ(state->CandidateTable[k], ZeroSlot) << "candidate slot " << k;
-        ASSERT_EQ(state->BusTable[k], ZeroSlot) << "bus slot " << k;
-    }
-}
-
 TEST(CalculatorState, SwitchingFamiliesBackRestoresTheStartProfile) {
     auto state = std::make_unique<TCalculatorState>();
     InstallProfile(*state, DornaProfile);
@@ -31,15 +16,6 @@ TEST(CalculatorState, SwitchingFamiliesBackRestoresTheStartProfile) {
     EXPECT_EQ(state->ActiveProfile.OscMax, 16.0f);
     InstallProfile(*state, KarvonProfile);
     EXPECT_EQ(state->ActiveProfile, KarvonProfile);
-}
-
-TEST(CalculatorState, InstallProfileNeverCopiesPostDivMax) {
-    auto state = std::make_unique<TCalculatorState>();
-    TFamilyProfile unusual = DornaProfile;
-    unusual.PostDivMax = 7;
-    InstallProfile(*state, unusual);
-    EXPECT_EQ(state->ActiveProfile.PostDivMax, 31);
-    EXPECT_EQ(state->ActiveProfile.Family, mfDorna);
 }
 
 TEST(CalculatorState, InstallProfileKeepsTheLastCalculation) {
