@@ -76,7 +76,9 @@ CLI::Option* AddPrefixOption(CLI::App& command, std::string& prefix) {
 }
 
 CLI::Option* AddOscOption(CLI::App& command, std::string& osc) {
-    return command.add_option("--osc", osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")->required();
+    return command.add_option("--osc", osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")
+        ->type_name("MHZ")
+        ->required();
 }
 
 std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std::string& oscItem) {

@@ -196,17 +196,20 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     AddFamilyOption(*command, options->Family);
     command->add_option("--target", options->Target,
                         "wanted bus frequency in MHz, within the family's bus range, e.g. 24 or 33.333")
+        ->type_name("MHZ")
         ->required();
-    CLI::Option* osc = command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz");
+    CLI::Option* osc =
+        command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz")->type_name("MHZ");
     CLI::Option* catalogue = command->add_flag(
         "--catalogue", options->Catalogue,
         "every standard frequency and those of myosc.cfg in the current directory, instead of whole MHz");
     osc->excludes(catalogue);
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
-                        "32-bit value); exit code 1 when no bus frequency is within it");
+                        "32-bit value); exit code 1 when no bus frequency is within it")
+        ->type_name("PPM");
     command->add_option("--count", options->Count, "most rows to show (from 1), or all for every entry")
-        ->option_text("N")
+        ->type_name("N|" + std::string(EveryRow))
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
         "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");
