@@ -10,14 +10,14 @@
 
 #include "catalogue/crystal_list.h"
 #include "cli/cli_support.h"
-#include "cli/nearest_bus_search.h"
+#include "session/nearest_bus_search.h"
 #include "core/number_text.h"
 
 namespace karvon {
 namespace {
 
-using TSweep = cli::TNearBusSearch (*)(TCalculatorState&, std::span<const std::string>, Extended, std::size_t,
-                                       const cli::TRowSteering&);
+using TSweep = TNearBusSearch (*)(TCalculatorState&, std::span<const std::string>, Extended, std::size_t,
+                                       const TRowSteering&);
 
 void FindOverList(benchmark::State& run, TSweep sweep, TMcuFamily family, bool catalogue, std::size_t count) {
     auto state = std::make_unique<TCalculatorState>();
@@ -26,7 +26,7 @@ void FindOverList(benchmark::State& run, TSweep sweep, TMcuFamily family, bool c
     const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
     const Extended target = ParseNumberText("24", '.');
     for (auto _ : run) {
-        cli::TNearBusSearch search = sweep(*state, items, target, count, {});
+        TNearBusSearch search = sweep(*state, items, target, count, {});
         benchmark::DoNotOptimize(search.Rows.data());
     }
     run.counters["oscillators"] = static_cast<double>(items.size());
@@ -34,16 +34,16 @@ void FindOverList(benchmark::State& run, TSweep sweep, TMcuFamily family, bool c
 
 // Processor time of the whole process: the plain sweep's choices share their sort with the helper thread.
 #define KARVON_FIND_BENCH(list, family, catalogue)                                                          \
-    BENCHMARK_CAPTURE(FindOverList, list##Count10Fast, cli::FindNearestBuses, family, catalogue, 10)        \
+    BENCHMARK_CAPTURE(FindOverList, list##Count10Fast, FindNearestBuses, family, catalogue, 10)        \
         ->Unit(benchmark::kMillisecond)                                                                     \
         ->MeasureProcessCPUTime();                                                                          \
-    BENCHMARK_CAPTURE(FindOverList, list##Count10Plain, cli::FindNearestBusesPlain, family, catalogue, 10)  \
+    BENCHMARK_CAPTURE(FindOverList, list##Count10Plain, FindNearestBusesPlain, family, catalogue, 10)  \
         ->Unit(benchmark::kMillisecond)                                                                     \
         ->MeasureProcessCPUTime();                                                                          \
-    BENCHMARK_CAPTURE(FindOverList, list##Count1000Fast, cli::FindNearestBuses, family, catalogue, 1000)    \
+    BENCHMARK_CAPTURE(FindOverList, list##Count1000Fast, FindNearestBuses, family, catalogue, 1000)    \
         ->Unit(benchmark::kMillisecond)                                                                     \
         ->MeasureProcessCPUTime();                                                                          \
-    BENCHMARK_CAPTURE(FindOverList, list##Count1000Plain, cli::FindNearestBusesPlain, family, catalogue, 1000) \
+    BENCHMARK_CAPTURE(FindOverList, list##Count1000Plain, FindNearestBusesPlain, family, catalogue, 1000) \
         ->Unit(benchmark::kMillisecond)                                                                     \
         ->MeasureProcessCPUTime()
 

@@ -7,19 +7,15 @@
 
 #include "catalogue/crystal_list.h"
 #include "core/number_text.h"
-#include "exact_clock_error.h"
+#include "session/exact_clock_error.h"
 #include "core/oscillator_choice.h"
+#include "session/find_search.h"
 
 namespace karvon::cli {
 
 namespace {
 
 bool notesShown = true;
-
-// Dorna's calculation gives no note of its own outside 4 to 16 MHz; this says
-// what the internal reference message says of the crystal range.
-constexpr std::string_view DornaRangeNote =
-    "Dorna: use a 4-16MHz crystal osc. in PEE mode, or the 1MHz Internal Reference in PEI mode.";
 
 // The lowest and highest oscillator any list of the window offers, beside Dorna's internal reference.
 float LowestListedOscillator() { return std::min(KarvonProfile.OscMin, DornaProfile.OscMin); }
@@ -32,46 +28,21 @@ bool ListableOscillator(float value) {
 
 }  // namespace
 
-std::string LowerCase(std::string_view text) {
-    std::string lower;
-    for (char c : text) lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return lower;
-}
-
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family) {
-    return command.add_option("--family", family, "MCU family: karvon (Lumara, Tolvi) or dorna (Quessa), any case")
+    const auto named = [](TMcuFamily member) {
+        return std::string(FamilyKey(member)) + " (" + std::string(FamilyMembers(member)) + ")";
+    };
+    return command.add_option("--family", family, "MCU family: " + named(mfKarvon) + " or " + named(mfDorna) + ", any case")
         ->required()
-        ->check(CLI::IsMember({"karvon", "dorna"}, CLI::ignore_case));
-}
-
-TMcuFamily FamilyFromName(const std::string& name) {
-    const std::string lower = LowerCase(name);
-    if (lower == "karvon") return mfKarvon;
-    if (lower == "dorna") return mfDorna;
-    throw TCliError("unknown family '" + name + "' (use karvon or dorna)", UsageExitCode);
+        ->check(CLI::IsMember({std::string(FamilyKey(mfKarvon)), std::string(FamilyKey(mfDorna))}, CLI::ignore_case));
 }
 
 void SelectFamily(TCalculatorState& state, TMcuFamily family) {
     InstallProfile(state, ProfileOf(family));
 }
 
-Extended OptionNumber(std::string_view option, const std::string& text) {
-    try {
-        return ParseNumberText(text, '.');
-    } catch (const EConvertError&) {
-        throw TCliError(std::string(option) + ": '" + text + "' is not a number", UsageExitCode);
-    }
-}
-
-std::string MegahertzText(float value) {
-    std::string text = FormatFixed(value, 5, "0.00000", '.');
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return text;
-}
-
 std::string OscillatorItemText(std::string_view option, const std::string& text) {
-    const float value = StoreFloat(OptionNumber(option, text));
+    const float value = StoreFloat(NamedNumber(option, text));
     // The item text rounds to four decimals; the value read back from it is the one used.
     const std::string item = std::isfinite(value) ? FormatFixed(value, OscillatorItemFormat, '.') : std::string();
     if (item.empty() || !ListableOscillator(StoreFloat(ParseNumberText(item, '.'))))
@@ -105,7 +76,9 @@ CLI::Option* AddPrefixOption(CLI::App& command, std::string& prefix) {
 }
 
 CLI::Option* AddOscOption(CLI::App& command, std::string& osc) {
-    return command.add_option("--osc", osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")->required();
+    return command.add_option("--osc", osc, "oscillator frequency in MHz, e.g. 16 or 14.3182")
+        ->type_name("MHZ")
+        ->required();
 }
 
 std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std::string& oscItem) {
@@ -115,11 +88,6 @@ std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std:
     PrintNotes(choice.Messages());
     if (const auto note = FamilyRangeNote(family, state->Fosc); !note.empty()) PrintNote(note);
     return state;
-}
-
-std::string_view FamilyRangeNote(TMcuFamily family, float fosc) {
-    const bool outside = fosc != DornaInternalReference && (fosc < DornaProfile.OscMin || fosc > DornaProfile.OscMax);
-    return family == mfDorna && outside ? DornaRangeNote : std::string_view();
 }
 
 void SetNotesShown(bool shown) { notesShown = shown; }

@@ -8,6 +8,8 @@
 
 #include "core/calculator_state.h"
 #include "core/extended.h"
+#include "session/family_names.h"
+#include "session/value_texts.h"
 
 namespace CLI {
 class App;
@@ -27,19 +29,9 @@ inline constexpr int NoMatchExitCode = 1;
 inline constexpr int UsageExitCode = 2;
 inline constexpr int OutputExitCode = 3;  // a file could not be written
 
-// ASCII letters in lower case, for names the user may type in any case.
-std::string LowerCase(std::string_view text);
-
 // --family karvon|dorna, required, in any case.
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family);
-TMcuFamily FamilyFromName(const std::string& name);
 void SelectFamily(TCalculatorState& state, TMcuFamily family);
-
-// The number an option's text gives; an unreadable text is a usage error naming the option.
-Extended OptionNumber(std::string_view option, const std::string& text);
-
-// A frequency in MHz as short as it reads: 0.5, 16, 14.3182.
-std::string MegahertzText(float value);
 
 // An oscillator text as the list would show it: read with ".", stored as a
 // 32-bit float and written with four decimals, exactly as the user's pick.
@@ -55,10 +47,6 @@ CLI::Option* AddOscOption(CLI::App& command, std::string& osc);
 
 // A state of the family with the oscillator item chosen, its notes printed.
 std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std::string& oscItem);
-
-// The family's note for an oscillator outside its recommended range, where
-// the calculation itself gives none; empty otherwise.
-std::string_view FamilyRangeNote(TMcuFamily family, float fosc);
 
 // A message of several lines as one: its lines joined by single blanks, a
 // leading "NOTE:" or "Warning:" dropped (the line says "note:" or "warning:" already).

@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "output_sink.h"
 #include "packaging/build_info.h"
+#include "session/refusal.h"
 
 namespace karvon::cli {
 
@@ -123,6 +124,8 @@ int RunCommandLine(int argc, char** argv) {
         return ReportError(unknown ? *unknown : std::string(e.what()), UsageExitCode);
     } catch (const TCliError& e) {
         return ReportError(e.what(), e.ExitCode);
+    } catch (const TRefusal& e) {
+        return ReportError(e.what(), UsageExitCode);
     } catch (const EConvertError& e) {
         return ReportError(e.what(), UsageExitCode);
     } catch (const TQuietExit& e) {

@@ -110,6 +110,4 @@ std::string FloatBitsText(float value) {
     return text;
 }
 
-std::string PpmText(Extended errorPpm) { return FormatFixed(StoreDouble(errorPpm), 3, "0.000", '.'); }
-
 }  // namespace karvon::cli

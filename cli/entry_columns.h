@@ -53,7 +53,4 @@ TTableSource EntryTable(const TEntryColumns& columns, std::size_t rowCount,
 // The 8 upper-case hexadecimal digits of a float's bits.
 std::string FloatBitsText(float value);
 
-// Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
-std::string PpmText(Extended errorPpm);
-
 }  // namespace karvon::cli

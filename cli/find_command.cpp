@@ -17,11 +17,13 @@
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "entry_columns.h"
-#include "exact_clock_error.h"
-#include "find_steering.h"
 #include "typed_oscillator.h"
-#include "nearest_bus_search.h"
 #include "output_table.h"
+#include "session/exact_clock_error.h"
+#include "session/find_search.h"
+#include "session/find_steering.h"
+#include "session/nearest_bus_search.h"
+#include "steering_options.h"
 
 namespace karvon::cli {
 
@@ -59,18 +61,13 @@ TExactPpm ExactPpmOf(const TFindInputs& inputs, const TNearBus& row) {
     return {inputs.OscDecimals[row.OscPosition], BusClockRatio(inputs.Family, row.Entry), inputs.ExactTarget};
 }
 
-// The oscillator items to sweep, in list order. An item text listed twice (the
-// catalogue has one) would only repeat the rows of its first listing, so it is swept once.
+// The oscillator items to sweep: the one typed with --osc, or a list.
 std::vector<std::string> OscillatorItems(TCalculatorState& state, const TFindOptions& options,
                                          const std::optional<TTypedOscillator>& typed) {
     if (typed) return {typed->Item};
-    state.IntegerOscOnly = options.Catalogue ? 0 : 1;
     TUserOscStore user;
     if (options.Catalogue) LoadUserOscillators(user);
-    std::vector<std::string> items;
-    for (std::string& item : FillCrystalList(state, user, '.'))
-        if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(std::move(item));
-    return items;
+    return FindOscillatorItems(state, options.Catalogue, user);
 }
 
 // The oscillators' decimal values by position, which the exact error starts
@@ -83,20 +80,10 @@ std::vector<TDecimalRatio> OscillatorDecimals(const std::optional<TTypedOscillat
     return decimals;
 }
 
-// A target outside the family's bus range has no entry that could come near it.
-Extended TargetWithinBusRange(const std::string& text, const TFamilyProfile& profile) {
-    const Extended target = OptionNumber("--target", text);
-    if (!(target >= Widen(profile.BusMin) && target <= Widen(profile.BusMax)))
-        throw TCliError("--target: " + text + " MHz is outside the " + FamilyName(profile.Family) + " bus range, " +
-                            MegahertzText(profile.BusMin) + " to " + MegahertzText(profile.BusMax) + " MHz",
-                        UsageExitCode);
-    return target;
-}
-
 // Without --tolerance every error is accepted.
 std::optional<TDecimalRatio> ToleranceOf(const TFindOptions& options) {
     if (!options.Tolerance) return std::nullopt;
-    const Extended tolerance = OptionNumber("--tolerance", *options.Tolerance);
+    const Extended tolerance = NamedNumber("--tolerance", *options.Tolerance);
     if (!(tolerance >= Widen(0.0)))
         throw TCliError("--tolerance: " + *options.Tolerance + " ppm is negative", UsageExitCode);
     return ExactDecimalOf("--tolerance", *options.Tolerance);
@@ -119,21 +106,6 @@ std::size_t CountOf(const TFindOptions& options) {
                             std::string(EveryRow),
                         UsageExitCode);
     return count;
-}
-
-// Each advisory message once, for the oscillators of the rows shown only: a sweep
-// chooses hundreds of oscillators and most of their messages concern no row.
-void PrintNotesOfRows(const TNearBusSearch& search, TMcuFamily family) {
-    std::vector<std::string_view> printed;
-    auto printOnce = [&](std::string_view message) {
-        if (message.empty() || std::find(printed.begin(), printed.end(), message) != printed.end()) return;
-        printed.push_back(message);
-        PrintNote(message);
-    };
-    for (const TNearBus& row : search.Rows) {
-        for (std::string_view message : search.Choices[row.OscPosition].Messages()) printOnce(message);
-        printOnce(FamilyRangeNote(family, search.Fosc[row.OscPosition]));
-    }
 }
 
 // What an empty search means: no entry at all, none within the tolerance (the
@@ -163,7 +135,7 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     // One state for the whole sweep: its two tables take 8 MB.
     auto state = std::make_unique<TCalculatorState>();
     SelectFamily(*state, inputs.Family);
-    inputs.Target = TargetWithinBusRange(options.Target, state->ActiveProfile);
+    inputs.Target = FindTarget("--target", options.Target, state->ActiveProfile);
     inputs.ExactTarget = ExactDecimalOf("--target", options.Target);
     const std::optional<TDecimalRatio> tolerance = ToleranceOf(options);
     const bool fragment = LowerCase(options.Format) == "c";
@@ -183,7 +155,7 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     TNearBusSearch search = FindNearestBuses(*state, inputs.Items, inputs.Target, CountOf(options), steering);
     if (search.Rows.empty()) RefuseEmpty(search, options, inputs, *state);
     if (fragment) search.Rows.resize(1);
-    PrintNotesOfRows(search, inputs.Family);
+    PrintNotes(FindNotes(search, inputs.Family));
 
     if (fragment) {
         const TNearBus& best = search.Rows.front();
@@ -224,17 +196,20 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
     AddFamilyOption(*command, options->Family);
     command->add_option("--target", options->Target,
                         "wanted bus frequency in MHz, within the family's bus range, e.g. 24 or 33.333")
+        ->type_name("MHZ")
         ->required();
-    CLI::Option* osc = command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz");
+    CLI::Option* osc =
+        command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz")->type_name("MHZ");
     CLI::Option* catalogue = command->add_flag(
         "--catalogue", options->Catalogue,
         "every standard frequency and those of myosc.cfg in the current directory, instead of whole MHz");
     osc->excludes(catalogue);
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
-                        "32-bit value); exit code 1 when no bus frequency is within it");
+                        "32-bit value); exit code 1 when no bus frequency is within it")
+        ->type_name("PPM");
     command->add_option("--count", options->Count, "most rows to show (from 1), or all for every entry")
-        ->option_text("N")
+        ->type_name("N|" + std::string(EveryRow))
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
         "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");

@@ -42,7 +42,7 @@ void AddOscillator(const std::string& text, TCommandContext& context) {
     if (context.OutputFile)
         throw TCliError("-o: --add writes " + std::string(UserOscFileName) + " only and has no output for a file",
                         UsageExitCode);
-    const float value = StoreFloat(OptionNumber("--add", text));
+    const float value = StoreFloat(NamedNumber("--add", text));
     context.Begin();
     TUserOscStore loaded;
     LoadUserOscillators(loaded);

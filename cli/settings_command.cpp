@@ -59,7 +59,7 @@ std::string NearestEntriesText(const TCalculatorState& state, float value) {
 }
 
 std::int32_t IndexOfBusText(const TCalculatorState& state, const std::string& text) {
-    const float value = StoreFloat(OptionNumber("--bus", text));
+    const float value = StoreFloat(NamedNumber("--bus", text));
     if (std::isfinite(value)) {
         const std::string wanted = BusListText(value);
         for (std::int32_t k = 0; k < state.BusCount; ++k)
@@ -149,10 +149,13 @@ void AddSettingsCommand(CLI::App& app, TCommandContext& context) {
         "settings", "Register values, VCO, REFCLK, lock time and FDIV of one bus frequency (needs --bus or --index)");
     AddFamilyOption(*command, options->Family);
     AddOscOption(*command, options->Osc);
-    CLI::Option* bus = command->add_option(
-        "--bus", options->Bus, "bus frequency in MHz as listed, e.g. 40 or 40.00000; this or --index is required");
+    CLI::Option* bus = command
+                           ->add_option("--bus", options->Bus,
+                                        "bus frequency in MHz as listed, e.g. 40 or 40.00000; this or --index is required")
+                           ->type_name("MHZ");
     CLI::Option* index =
-        command->add_option("--index", options->Index, "position in the bus list, from 0; this or --bus is required");
+        command->add_option("--index", options->Index, "position in the bus list, from 0; this or --bus is required")
+            ->type_name("N");
     bus->excludes(index);
     command->add_option("--format", options->Format, "output format: text, c (a C header fragment) or json")
         ->check(CLI::IsMember({"text", "c", "json"}, CLI::ignore_case))

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "exact_clock_error.h"
+#include "session/exact_clock_error.h"
 
 namespace karvon::cli {
 

@@ -31,16 +31,20 @@ struct TCommandFacts {
     std::string Name;
     std::string Description;
     std::vector<TOptionFacts> Options;
+    std::string Footer;  // what --help shows below the options
 };
 
-// CLI11 names a checked option's type "TEXT:{a,b,c}": the braces list the allowed values.
+// CLI11 names an option checked against a set "TEXT:{a,b,c}": the braces list the
+// allowed values. A set joined with another check ("...:(range) OR ({all})") is
+// not the whole choice; the option's value name says what it takes.
 void SplitTypeName(const std::string& typeName, TOptionFacts& option) {
-    const std::size_t open = typeName.find('{');
-    const std::size_t close = typeName.find('}', open);
     option.TypeName = typeName;
     option.ValueName = typeName.substr(0, typeName.find(':'));
-    if (open == std::string::npos || close == std::string::npos) return;
-    std::stringstream choices(typeName.substr(open + 1, close - open - 1));
+    const std::size_t colon = typeName.find(':');
+    if (colon == std::string::npos || typeName[colon + 1] != '{' || typeName.back() != '}' ||
+        typeName.find('}') != typeName.size() - 1)
+        return;
+    std::stringstream choices(typeName.substr(colon + 2, typeName.size() - colon - 3));
     for (std::string choice; std::getline(choices, choice, ',');) option.Choices.push_back(choice);
 }
 
@@ -56,7 +60,10 @@ std::vector<TOptionFacts> OptionsOf(const CLI::App& app) {
         if (option->get_expected_min() > 0 || option->get_positional()) {
             SplitTypeName(option->get_type_name(), facts);
             // The value's name as --help shows it ("MHZ", "US"), where the definition gives one.
-            if (!option->get_option_text().empty() && facts.Choices.empty()) facts.ValueName = option->get_option_text();
+            if (!option->get_option_text().empty()) {
+                facts.ValueName = option->get_option_text();
+                facts.Choices.clear();
+            }
         }
         facts.Default = option->get_default_str();
         facts.Required = option->get_required();
@@ -69,7 +76,7 @@ std::vector<TOptionFacts> OptionsOf(const CLI::App& app) {
 std::vector<TCommandFacts> CommandsOf(CLI::App& app) {
     std::vector<TCommandFacts> result;
     for (const CLI::App* command : app.get_subcommands([](const CLI::App* c) { return !c->get_group().empty(); }))
-        result.push_back({command->get_name(), command->get_description(), OptionsOf(*command)});
+        result.push_back({command->get_name(), command->get_description(), OptionsOf(*command), command->get_footer()});
     return result;
 }
 
@@ -129,6 +136,7 @@ std::string ManReference(CLI::App& app) {
         // Every command takes -h, --help; OPTIONS says so once.
         for (const TOptionFacts& option : command.Options)
             if (option.Names.back() != "--help") WriteManOption(out, option);
+        if (!command.Footer.empty()) out << ".PP\n" << Roff(command.Footer) << '\n';
     }
     return out.str();
 }
@@ -164,7 +172,8 @@ void WriteBashValues(std::ostream& out, const std::string& command, const std::v
             if (!option.Choices.empty())
                 out << "COMPREPLY=($(compgen -W \"" << ShellWords(option.Choices) << "\" -- \"$cur\"))";
             else if (TakesFileName(option))
-                out << "COMPREPLY=($(compgen -f -- \"$cur\"))";
+                // Names with blanks stay whole; a folder gets its "/" and no blank after it.
+                out << "compopt -o filenames 2>/dev/null; mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")";
             else
                 out << "COMPREPLY=()";
             out << "; return ;;\n";

@@ -13,8 +13,8 @@ cd "$(dirname "$0")/.."
 
 build=$(realpath "${1:-build-mingw}")
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
-title=$(sed -n 's/.*ApplicationTitle = "\([^"]*\)".*/\1/p' ui/app_title.h)
-[ -n "$version" ] && [ -n "$title" ] || { echo "FAIL: no version in $build or no title in ui/app_title.h" >&2; exit 1; }
+title=$(sed -n 's/.*ApplicationTitle = "\([^"]*\)".*/\1/p' session/app_title.h)
+[ -n "$version" ] && [ -n "$title" ] || { echo "FAIL: no version in $build or no title in session/app_title.h" >&2; exit 1; }
 name="karvon-calc-$version-win64"
 out="$build/windows-packages"
 stage="$out/$name"

@@ -1,17 +1,29 @@
 #!/bin/sh
-# Builds the release into build-package/ (stripped, no tests) and makes the Debian
-# package build-package/karvon-calc_<version>_amd64.deb with CPack.
+# Builds the Debian packages from debian/ with dpkg-buildpackage: karvon-calc-cli,
+# karvon-calc and their -dbgsym packages, into build-debian/ (or $1), which holds
+# only this build's packages afterwards. The build runs in a copy of the tree
+# inside that folder, so that nothing is written beside the repository.
 set -eu
 cd "$(dirname "$0")/.."
-# The icon tool draws the SVG with Qt's SVG module; CPack's DEB generator asks
-# dpkg-shlibdeps for the dependencies.
-./scripts/install-deps.sh qt6-svg-dev dpkg-dev file
-BUILD_DIR="${1:-build-package}"
-# Debian's hardening flags (stack protector, fortified functions, read-only relocations bound at start).
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARVON_PACKAGING=ON \
-    -DKARVON_BUILD_TESTS=OFF -DKARVON_BUILD_BENCH=OFF \
-    -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)"
-cmake --build "$BUILD_DIR"
-(cd "$BUILD_DIR" && cpack -G DEB)
+OUT="${1:-build-debian}"
+# The tools that build a package and the Build-Depends of debian/control
+# (debhelper-compat is debhelper's virtual package).
+build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control | sed '$d; s/^Build-Depends://' |
+    sed 's/([^)]*)//g; s/,/ /g; s/debhelper-compat/debhelper/')
+./scripts/install-deps.sh dpkg-dev fakeroot $build_depends
+
+rm -rf "$OUT"
+mkdir -p "$OUT/source"
+# The files of the working tree that git keeps or would keep, edits included.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+    git ls-files -z --cached --others --exclude-standard | xargs -0 sh -c 'for f; do [ -e "$f" ] && printf "%s\n" "$f"; done' sh |
+        tar -c -T - | tar -x -C "$OUT/source"
+else
+    tar -c --exclude=./.git --exclude='./build*' . | tar -x -C "$OUT/source"
+fi
+# -b: binary packages only; dpkg-buildpackage takes SOURCE_DATE_EPOCH from
+# debian/changelog, so that two builds of one tree give the same bytes.
+# Two jobs unless the caller says otherwise.
+export DEB_BUILD_OPTIONS="${DEB_BUILD_OPTIONS:-parallel=2}"
+(cd "$OUT/source" && dpkg-buildpackage -b -us -uc)
+ls -l "$OUT"/*.deb

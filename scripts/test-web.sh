@@ -13,13 +13,15 @@ cd "$(dirname "$0")/.."
 # command line, written by one process, and the command line itself (built in
 # build/ as the test suite builds it).
 [ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target table_sweep karvon-calc-cli
+cmake --build build --target table_sweep karvon-calc-cli window_script
 sweep="$PWD/build/tests/portability/table_sweep"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 (cd "$work" && "$sweep" native.tsv)
+# What the window's model shows over the page's fixed run, for the page to show the same.
+build/tests/session/window_script tests/web/window_sequence.txt >"$work/window.jsonl"
 node --test tests/web/page_link_test.mjs
 node --no-experimental-fetch tests/web/core_check.mjs build-web "$work/native.tsv" "$work/wasm.tsv"
 
-/usr/bin/python3 tests/web/page_test.py build-web --cli "$PWD/build/cli/karvon-calc-cli" \
+/usr/bin/python3 tests/web/page_test.py build-web --cli "$PWD/build/cli/karvon-calc-cli" --expected "$work/window.jsonl" \
     ${KARVON_WEB_SCREENSHOTS:+--screenshots "$KARVON_WEB_SCREENSHOTS"}

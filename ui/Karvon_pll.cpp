@@ -21,7 +21,7 @@
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "ui/Unit1.h"
-#include "ui/window_texts.h"
+#include "session/window_texts.h"
 #include "ui/handler_guard.h"
 #include "ui/message_sink.h"
 #include "ui/system_decimal_separator.h"

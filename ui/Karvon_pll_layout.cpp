@@ -15,7 +15,7 @@
 
 #include "ui/Karvon_pll.h"
 #include "ui/app_icon.h"
-#include "ui/app_title.h"
+#include "session/app_title.h"
 #include "ui/drop_down_style.h"
 #include "ui/enter_presses.h"
 #include "ui/family_picture.h"

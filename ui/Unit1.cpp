@@ -10,7 +10,7 @@
 #include "ui/edit_events.h"
 #include "ui/handler_guard.h"
 #include "ui/message_sink.h"
-#include "ui/window_texts.h"
+#include "session/window_texts.h"
 
 namespace karvon {
 

@@ -3,7 +3,7 @@
 #include <QApplication>
 
 #include "ui/app_icon.h"
-#include "ui/app_title.h"
+#include "session/app_title.h"
 #include "ui/system_decimal_separator.h"
 
 namespace karvon {

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "ui/app_title.h"
+#include "session/app_title.h"
 
 namespace karvon {
 

@@ -5,7 +5,6 @@
 #include <emscripten/val.h>
 
 #include <algorithm>
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,7 +15,6 @@
 #include "catalogue/new_oscillator.h"
 #include "catalogue/standard_crystals.h"
 #include "catalogue/user_osc_store.h"
-#include "cli/nearest_bus_search.h"
 #include "core/messages.h"
 #include "core/bus_list_text.h"
 #include "core/calculator_state.h"
@@ -25,8 +23,15 @@
 #include "core/oscillator_choice.h"
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
-#include "ui/app_title.h"
-#include "ui/window_texts.h"
+#include "session/app_title.h"
+#include "session/family_names.h"
+#include "session/find_search.h"
+#include "session/main_window_model.h"
+#include "session/new_osc_dialog_model.h"
+#include "session/nearest_bus_search.h"
+#include "session/refusal.h"
+#include "session/value_texts.h"
+#include "session/window_texts.h"
 
 namespace karvon::web {
 
@@ -37,17 +42,9 @@ using emscripten::val;
 // The page writes and reads numbers with ".", as its links and the command line do.
 constexpr char PageSeparator = '.';
 
-TMcuFamily FamilyFromName(const std::string& name) { return name == "dorna" ? mfDorna : mfKarvon; }
-
 val TextArray(const std::vector<std::string>& texts) {
     val array = val::array();
     for (const std::string& text : texts) array.call<void>("push", text);
-    return array;
-}
-
-val MessageArray(const TOscillatorChoice& choice) {
-    val array = val::array();
-    for (std::string_view message : choice.Messages()) array.call<void>("push", std::string(message));
     return array;
 }
 
@@ -83,56 +80,50 @@ val SettingsObject(const TRegisterSettings& s) {
     return result;
 }
 
-// As the window's error box: a full stop after a message that ends in a letter or digit.
-std::string ErrorBoxText(std::string message) {
-    if (!message.empty() && message.back() > '.') message += '.';
-    return message;
-}
-
-// Three decimals tell apart neighbouring 32-bit values, which lie 0.06 to 0.12 ppm apart.
-std::string PpmText(Extended errorPpm) { return FormatFixed(StoreDouble(errorPpm), 3, "0.000", PageSeparator); }
-
 }  // namespace
 
-// One family and one oscillator choice at a time, as the window holds them.
-class TPageCalculator {
+// The main window's model, as the page shows it: every operation answers with
+// the parts that changed, the messages in order and the error box's text.
+class TPageWindow {
 public:
-    TPageCalculator() : m_state(std::make_unique<TCalculatorState>()) {}
+    // userValues: the user's frequencies in MHz, oldest first, as loaded at the page's start.
+    explicit TPageWindow(const val& userValues)
+        : m_state(std::make_unique<TCalculatorState>()),
+          m_model(std::make_unique<TMainWindowModel>(*m_state, UserStoreOf(userValues))) {}
 
-    void selectFamily(const std::string& family) {
-        InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
-        Forget();
+    // Everything the window shows.
+    val view() const {
+        TWindowChange everything;
+        everything.Parts = ~0u;
+        return Answer(everything);
     }
 
-    // The oscillator list for the family in force; userValues are the user's
-    // frequencies in MHz, oldest first.
-    val oscillators(bool integerOnly, const val& userValues) {
-        m_state->IntegerOscOnly = integerOnly ? 1 : 0;
-        return TextArray(FillCrystalList(*m_state, UserStoreOf(userValues), PageSeparator));
-    }
-
-    // { messages, buses } for an oscillator item text.
-    val choose(const std::string& itemText) {
-        Forget();
+    // { error } for a name that is no family, as the command line refuses it.
+    val pickFamily(const std::string& name) {
+        TMcuFamily family = mfKarvon;
         try {
-            const TOscillatorChoice choice = ChooseOscillator(*m_state, itemText);
-            FillBusListTexts(*m_state, m_busTexts);
-            m_oscText = itemText;
-            val result = val::object();
-            result.set("messages", MessageArray(choice));
-            result.set("buses", TextArray(m_busTexts));
-            return result;
-        } catch (const std::exception& error) {
-            return ErrorObject(error.what());
+            family = FamilyFromName(name);
+        } catch (const TRefusal& refusal) {
+            val refused = Answer({});
+            refused.set("error", std::string(refusal.what()));
+            return refused;
         }
+        return Answer(m_model->PickFamily(family));
     }
+    val switchIntegerOnly() { return Answer(m_model->SwitchIntegerOnly()); }
+    val pickOscillator(int position) { return Answer(m_model->PickOscillator(position)); }
+    val pickBus(int position) { return Answer(m_model->PickBus(position)); }
+    // As the command line's settings --format c writes it.
+    val copyResults() const { return Answer(m_model->CopyResults(true)); }
+    val takeUserOscillators(const val& userValues) { return Answer(m_model->TakeUserOscillators(UserStoreOf(userValues))); }
 
-    // The seven results of a bus list position and its notes, with the entry's
-    // dividers and bus frequency as numbers.
-    val settings(int busIndex) {
-        if (!Shows(busIndex)) return NoEntry(busIndex);
+    // The settings of a bus list position in full, with the entry's dividers
+    // and bus frequency as numbers; the view stays as it is.
+    val entry(int busIndex) const {
+        if (busIndex < 0 || static_cast<std::size_t>(busIndex) >= m_model->BusItems().size())
+            return ErrorObject("no bus entry " + std::to_string(busIndex) + " in the list shown");
         const TPllCandidate entry = m_state->BusTable[busIndex];
-        val result = SettingsObject(ComputeRegisterSettings(*m_state, busIndex));
+        val result = SettingsObject(RegisterSettingsOf(m_model->Family(), m_state->Fosc, entry));
         result.set("synr", entry.Synr);
         result.set("refdv", entry.Refdv);
         result.set("postdiv", entry.Postdiv);
@@ -140,27 +131,40 @@ public:
         return result;
     }
 
-    // The C fragment of a bus list position, as the command line's settings --format c writes it.
-    val fragment(int busIndex) {
-        if (!Shows(busIndex)) return NoEntry(busIndex);
-        return val(RegisterFragment(m_state->ActiveProfile.Family, m_oscText,
-                                    m_busTexts[static_cast<std::size_t>(busIndex)],
-                                    ComputeRegisterSettings(*m_state, busIndex), {"", m_state->BusTable[busIndex]}));
-    }
-
 private:
-    bool Shows(int busIndex) const { return !m_oscText.empty() && busIndex >= 0 && busIndex < m_state->BusCount; }
-
-    static val NoEntry(int busIndex) { return ErrorObject("no bus entry " + std::to_string(busIndex) + " in the list shown"); }
-
-    void Forget() {
-        m_oscText.clear();
-        m_busTexts.clear();
+    // { unchanged, messages: [{ text, kind }], error?, clipboard? } and each part that changed.
+    val Answer(const TWindowChange& change) const {
+        const TMainWindowModel& model = *m_model;
+        val answer = val::object();
+        answer.set("unchanged", change.None());
+        val messages = val::array();
+        for (std::size_t k = 0; k < change.Messages.size(); ++k) {
+            // A bus pick's FDIV warning is its last message.
+            const bool warning = change.Has(wpFdivWarning) && model.FdivWarning() && k + 1 == change.Messages.size();
+            val message = val::object();
+            message.set("text", change.Messages[k]);
+            message.set("kind", std::string(warning ? "warning" : "message"));
+            messages.call<void>("push", message);
+        }
+        answer.set("messages", messages);
+        if (!change.Error.empty()) answer.set("error", change.Error);
+        if (change.Clipboard) answer.set("clipboard", *change.Clipboard);
+        if (change.Has(wpFamily)) answer.set("family", std::string(FamilyKey(model.Family())));
+        if (change.Has(wpIntegerOnly)) answer.set("integerOnly", model.IntegerOnly());
+        if (change.Has(wpOscList)) answer.set("oscItems", TextArray(model.OscItems()));
+        if (change.Has(wpOscChoice)) answer.set("chosenOsc", model.ChosenOsc());
+        if (change.Has(wpBusList)) answer.set("busItems", TextArray(model.BusItems()));
+        if (change.Has(wpBusChoice)) answer.set("chosenBus", model.ChosenBus());
+        if (change.Has(wpResults)) {
+            answer.set("results", TextArray({model.ResultTexts().begin(), model.ResultTexts().end()}));
+            answer.set("resultsOnView", model.ResultsOnView());
+        }
+        if (change.Has(wpFdivWarning)) answer.set("fdivWarning", model.FdivWarning());
+        return answer;
     }
 
     std::unique_ptr<TCalculatorState> m_state;
-    std::string m_oscText;  // empty while no choice is shown
-    std::vector<std::string> m_busTexts;
+    std::unique_ptr<TMainWindowModel> m_model;
 };
 
 // A find over an oscillator list taken a part at a time, so that the page can
@@ -171,15 +175,13 @@ class TPageFind {
 public:
     TPageFind(const std::string& family, const std::string& targetText, int count)
         : m_state(std::make_unique<TCalculatorState>()), m_count(static_cast<std::size_t>(std::max(count, 0))) {
-        InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
+        // A family or target that the command line refuses is refused with its message.
         try {
-            m_target = ParseNumberText(targetText, PageSeparator);
-        } catch (const std::exception& error) {
-            m_error = error.what();
-            return;
+            InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
+            m_target = FindTarget("target", targetText, m_state->ActiveProfile);
+        } catch (const TRefusal& refusal) {
+            m_error = refusal.what();
         }
-        if (!(m_target > Widen(0)) || !std::isfinite(StoreDouble(m_target)))
-            m_error = "target " + targetText + " MHz is not a frequency above 0";
     }
 
     std::string error() const { return m_error; }
@@ -189,13 +191,13 @@ public:
         if (!m_error.empty()) return;
         try {
             const std::vector<std::string> items = emscripten::vecFromJSArray<std::string>(oscItems);
-            cli::TNearBusSearch part = cli::FindNearestBuses(*m_state, items, m_target, m_count);
+            TNearBusSearch part = FindNearestBuses(*m_state, items, m_target, m_count);
             const std::size_t offset = m_items.size();
-            for (cli::TNearBus& row : part.Rows) {
+            for (TNearBus& row : part.Rows) {
                 row.OscPosition += offset;
                 m_found.Rows.push_back(row);
             }
-            std::sort(m_found.Rows.begin(), m_found.Rows.end(), cli::Nearer);
+            std::sort(m_found.Rows.begin(), m_found.Rows.end(), Nearer);
             if (m_found.Rows.size() > m_count) m_found.Rows.resize(m_count);
             std::move(part.Choices.begin(), part.Choices.end(), std::back_inserter(m_found.Choices));
             m_found.Fosc.insert(m_found.Fosc.end(), part.Fosc.begin(), part.Fosc.end());
@@ -210,22 +212,18 @@ public:
         if (!m_error.empty()) return ErrorObject(m_error);
         const TMcuFamily family = m_state->ActiveProfile.Family;
         val rows = val::array();
-        std::vector<std::string_view> messages;
-        for (const cli::TNearBus& row : m_found.Rows) {
+        for (const TNearBus& row : m_found.Rows) {
             val found = SettingsObject(RegisterSettingsOf(family, m_found.Fosc[row.OscPosition], row.Entry));
             found.set("osc", m_items[row.OscPosition]);
             found.set("index", row.BusIndex);
             found.set("bus", BusListText(row.Entry.BusFreq));
             found.set("ppm", PpmText(row.ErrorPpm));
             rows.call<void>("push", found);
-            for (std::string_view message : m_found.Choices[row.OscPosition].Messages())
-                if (std::find(messages.begin(), messages.end(), message) == messages.end())
-                    messages.push_back(message);
         }
         val result = val::object();
         result.set("rows", rows);
         val notes = val::array();
-        for (std::string_view message : messages) notes.call<void>("push", std::string(message));
+        for (std::string_view message : FindNotes(m_found, family)) notes.call<void>("push", std::string(message));
         result.set("messages", notes);
         return result;
     }
@@ -236,7 +234,7 @@ private:
     Extended m_target{};
     std::string m_error;
     std::vector<std::string> m_items;
-    cli::TNearBusSearch m_found;
+    TNearBusSearch m_found;
 };
 
 namespace {
@@ -280,22 +278,28 @@ val UserOscValues(const std::string& fileBytes) {
     return values;
 }
 
-// As if the edit's text is written in the add-oscillator dialog and OK pressed:
-// { error } for an unreadable text, else { added, message, file } with the
-// file's bytes afterwards. loadedValues are those the page loaded at its start.
+// As if the edit's text is written in the add-oscillator dialog and Enter
+// pressed: { editText, error } for an unreadable text, else { editText, added,
+// message, file } with the file's bytes afterwards. loadedValues are those the
+// page loaded at its start.
 val AddUserOscillator(const std::string& editText, const val& loadedValues, const std::string& fileBytes) {
-    float value = 0.0f;
-    try {
-        value = StoreFloat(ParseNumberText(editText.empty() ? std::string_view("0") : editText, PageSeparator));
-    } catch (const EConvertError& error) {
-        return ErrorObject(ErrorBoxText(error.what()));
-    }
     PutScratchFile(fileBytes);
-    const TNewOscResult result = AddNewOscillator(value, UserStoreOf(loadedValues), ScratchFile);
+    const TUserOscStore loaded = UserStoreOf(loadedValues);
+    TNewOscDialogModel dialog(loaded, ScratchFile);
+    dialog.Open();
+    dialog.TypeText(editText);
+    const TDialogChange change = dialog.PressEnter();
     val answer = val::object();
-    answer.set("added", result.Outcome == TNewOscOutcome::Added);
-    answer.set("message", result.Outcome == TNewOscOutcome::Added ? std::string(PageNewOscAddedMessage) : result.Message);
-    answer.set("file", TakeScratchFile());
+    answer.set("editText", dialog.EditText());
+    const val file = TakeScratchFile();
+    if (!change.Error.empty()) {
+        answer.set("error", change.Error);
+        return answer;
+    }
+    answer.set("added", change.Added);
+    // The page's own word for the restart: a reload.
+    answer.set("message", change.Added ? std::string(PageNewOscAddedMessage) : change.Messages.front());
+    answer.set("file", file);
     return answer;
 }
 
@@ -344,6 +348,32 @@ val ImportUserOscFile(const std::string& fileBytes, const std::string& importedB
     return answer;
 }
 
+// The items of a family's list that a find sweeps: the catalogue with the
+// user's values (userValues, MHz) or whole MHz, each item text once; [] for a
+// name that is no family, which the find itself refuses.
+val FindItems(const std::string& familyName, bool catalogue, const val& userValues) {
+    auto state = std::make_unique<TCalculatorState>();
+    try {
+        InstallProfile(*state, ProfileOf(FamilyFromName(familyName)));
+    } catch (const TRefusal&) {
+        return val::array();
+    }
+    return TextArray(FindOscillatorItems(*state, catalogue, UserStoreOf(userValues)));
+}
+
+// The oscillator list of a family, with the user's values (MHz) where it
+// lists them, as the window would show it; [] for a name that is no family.
+val Oscillators(const std::string& familyName, bool integerOnly, const val& userValues) {
+    auto state = std::make_unique<TCalculatorState>();
+    try {
+        InstallProfile(*state, ProfileOf(FamilyFromName(familyName)));
+    } catch (const TRefusal&) {
+        return val::array();
+    }
+    state->IntegerOscOnly = integerOnly ? 1 : 0;
+    return TextArray(FillCrystalList(*state, UserStoreOf(userValues), PageSeparator));
+}
+
 val Texts() {
     val texts = val::object();
     texts.set("about", std::string(AboutText));
@@ -355,13 +385,16 @@ val Texts() {
 
 EMSCRIPTEN_BINDINGS(karvon_core) {
     SetDecimalSeparator(PageSeparator);
-    emscripten::class_<TPageCalculator>("Calculator")
-        .constructor<>()
-        .function("selectFamily", &TPageCalculator::selectFamily)
-        .function("oscillators", &TPageCalculator::oscillators)
-        .function("choose", &TPageCalculator::choose)
-        .function("settings", &TPageCalculator::settings)
-        .function("fragment", &TPageCalculator::fragment);
+    emscripten::class_<TPageWindow>("Window")
+        .constructor<const val&>()
+        .function("view", &TPageWindow::view)
+        .function("pickFamily", &TPageWindow::pickFamily)
+        .function("switchIntegerOnly", &TPageWindow::switchIntegerOnly)
+        .function("pickOscillator", &TPageWindow::pickOscillator)
+        .function("pickBus", &TPageWindow::pickBus)
+        .function("copyResults", &TPageWindow::copyResults)
+        .function("takeUserOscillators", &TPageWindow::takeUserOscillators)
+        .function("entry", &TPageWindow::entry);
     emscripten::class_<TPageFind>("Find")
         .constructor<std::string, std::string, int>()
         .function("error", &TPageFind::error)
@@ -370,6 +403,8 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
     emscripten::function("userOscValues", &UserOscValues);
     emscripten::function("addUserOscillator", &AddUserOscillator);
     emscripten::function("importUserOscFile", &ImportUserOscFile);
+    emscripten::function("findItems", &FindItems);
+    emscripten::function("oscillators", &Oscillators);
     emscripten::function("texts", &Texts);
 }
 

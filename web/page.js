@@ -48,8 +48,7 @@ const page = {
   // desktop program lists those of myosc.cfg read at its start.
   listedUser: [],
   oscItems: [],
-  shown: null,       // { osc, bus, fragment } of the results on view
-  choiceSerial: 0,   // answers of an older choice are dropped
+  findItems: [],     // what a find over the list sweeps: its items, each text once
   keepLink: false,   // a link that could not be followed stays in the address until the user acts
   finder: null,      // the worker that runs finds, so that a find never holds up a pick
   findSerial: 0,
@@ -69,7 +68,7 @@ function tell(area, text, kind = 'message') {
 
 const reportError = (error) => notices.pick.show(error.message ?? String(error), 'error');
 
-// ---- lists and results ----
+// ---- the window: the core's model, drawn ----
 
 // Appended in order, nothing chosen.
 function fillList(list, texts) { list.setItems(texts); }
@@ -79,27 +78,13 @@ function setFdivWarning(on) {
   ui.fdivState.textContent = on ? 'warning: outside the flash clock range' : '';
 }
 
-function emptyResultBoxes() {
-  for (const box of ui.results) box.value = '';
-  page.shown = null;
-  ui.copy.disabled = true;
-}
-
-function clearResults() {
-  page.choiceSerial++;
-  fillList(ui.bus, []);
-  fillList(ui.crystals, []);
-  emptyResultBoxes();
-  setFdivWarning(false);
-}
-
 function updateLink() {
   if (page.keepLink) return;
   history.replaceState(null, '', formatLink({
     family: page.family,
     integerOnly: page.integerOnly,
-    osc: ui.crystals.selectedIndex >= 0 ? ui.crystals.value : '',
-    bus: page.shown ? page.shown.bus : '',
+    osc: ui.crystals.value,
+    bus: ui.copy.disabled ? '' : ui.bus.value,
   }));
 }
 
@@ -107,72 +92,74 @@ async function oscillatorItems(integerOnly) {
   return core.call('oscillators', { family: page.family, integerOnly, user: page.listedUser });
 }
 
-async function showCrystalList() {
-  page.oscItems = await oscillatorItems(page.integerOnly);
-  fillList(ui.crystals, page.oscItems);
-  updateLink();
-}
-
-async function chooseOscillator() {
-  const serial = ++page.choiceSerial;
-  const started = performance.now();
-  fillList(ui.bus, []);
-  setFdivWarning(false);
-  emptyResultBoxes();
-  ui.bus.element.setAttribute('aria-busy', 'true');
-  const choice = await core.call('choose', { family: page.family, item: ui.crystals.value });
-  if (serial !== page.choiceSerial) return false;
-  ui.bus.element.removeAttribute('aria-busy');
-  if (choice.error) {
-    notices.pick.show(choice.error, 'error');
-    return false;
+// Draws the parts an answer of the model says changed, then its messages in
+// order and its error; answers come in the order the actions went.
+function draw(change) {
+  if ('family' in change) {
+    page.family = change.family;
+    ui[change.family].checked = true;
+    ui.imageKarvon.hidden = change.family !== 'karvon';
+    ui.imageDorna.hidden = change.family !== 'dorna';
   }
-  for (const message of choice.messages) notices.pick.show(message);
-  fillList(ui.bus, choice.buses);
-  announce([`${choice.buses.length} bus frequencies`, ...choice.messages]);
-  document.body.dataset.fillMs = (performance.now() - started).toFixed(1);
-  document.body.dataset.workerMs = choice.workerMs.toFixed(1);
+  if ('integerOnly' in change) {
+    page.integerOnly = change.integerOnly;
+    ui.integer.checked = change.integerOnly;
+  }
+  if ('busItems' in change) fillList(ui.bus, change.busItems);
+  if ('oscItems' in change) {
+    page.oscItems = change.oscItems;
+    fillList(ui.crystals, change.oscItems);
+  }
+  if ('chosenOsc' in change) ui.crystals.selectedIndex = change.chosenOsc;
+  if ('chosenBus' in change) ui.bus.selectedIndex = change.chosenBus;
+  if ('results' in change) {
+    change.results.forEach((text, k) => { ui.results[k].value = text; });
+    ui.copy.disabled = !change.resultsOnView;
+  }
+  if ('fdivWarning' in change) setFdivWarning(change.fdivWarning);
+  for (const { text, kind } of change.messages) notices.pick.show(text, kind);
+  if (change.error) notices.pick.show(change.error, 'error');
+  if ('busItems' in change && change.chosenOsc >= 0 && !change.error)
+    announce([`${change.busItems.length} bus frequencies`, ...change.messages.map((m) => m.text)]);
+  else if (change.resultsOnView && 'results' in change)
+    announce([`SYNR ${change.results[0]}, REFDV ${change.results[1]}, POSTDIV ${change.results[2]}, ` +
+      `VCO ${change.results[3]} MHz, REFCLK ${change.results[4]} MHz, lock time ${change.results[5]} ` +
+      `microseconds, FDIV ${change.results[6]}`, ...change.messages.map((m) => m.text)]);
   updateLink();
-  return true;
+  document.body.dataset.answers = Number(document.body.dataset.answers ?? 0) + 1;
+  return change;
 }
 
-async function chooseBus() {
-  const serial = page.choiceSerial;
-  const osc = ui.crystals.value;
-  const bus = ui.bus.value;
-  const s = await core.call('settings', { index: ui.bus.selectedIndex });
-  if (serial !== page.choiceSerial || s.error) return;
-  const [syn, ref, post, vco, refclk, lock, fdiv] = ui.results;
-  syn.value = s.syn;
-  ref.value = s.ref;
-  post.value = s.post;
-  vco.value = s.vco;
-  refclk.value = s.refclk;
-  lock.value = s.lock;
-  setFdivWarning(Boolean(s.fdivWarning));
-  if (s.fdivWarning) notices.pick.show(s.fdivWarning, 'warning');
-  fdiv.value = s.fdiv;
-  if (s.nvmNote) notices.pick.show(s.nvmNote);
-  announce([`SYNR ${s.syn}, REFDV ${s.ref}, POSTDIV ${s.post}, VCO ${s.vco} MHz, REFCLK ${s.refclk} MHz, ` +
-    `lock time ${s.lock} microseconds, FDIV ${s.fdiv}`, s.fdivWarning, s.nvmNote]);
-  page.shown = { osc, bus, fragment: s.fragment };
-  ui.copy.disabled = false;
-  updateLink();
+// A new oscillator list comes with the items a find over it sweeps, before it is drawn.
+async function act(op, args) {
+  const change = await core.call(op, args);
+  if ('oscItems' in change) {
+    page.findItems = await core.call('findItems', {
+      family: change.family ?? page.family, integerOnly: change.integerOnly ?? page.integerOnly, user: page.listedUser,
+    });
+  }
+  return draw(change);
 }
 
-async function switchFamily(family) {
-  page.family = family;
-  ui.imageKarvon.hidden = family !== 'karvon';
-  ui.imageDorna.hidden = family !== 'dorna';
-  clearResults();
-  await showCrystalList();
+// False when the choice stopped on an error.
+async function chooseOscillator() {
+  const started = performance.now();
+  ui.bus.element.setAttribute('aria-busy', 'true');
+  const change = await act('pickOscillator', { index: ui.crystals.selectedIndex });
+  ui.bus.element.removeAttribute('aria-busy');
+  if (!change.unchanged) {
+    document.body.dataset.fillMs = (performance.now() - started).toFixed(1);
+    document.body.dataset.workerMs = change.workerMs.toFixed(1);
+  }
+  return !change.error;
 }
 
-async function toggleIntegerOnly() {
-  clearResults();
-  page.integerOnly = ui.integer.checked;
-  await showCrystalList();
-}
+const chooseBus = () => act('pickBus', { index: ui.bus.selectedIndex });
+
+// False for a name the core refuses.
+const switchFamily = async (family) => !(await act('pickFamily', { family })).error;
+
+const toggleIntegerOnly = () => act('switchIntegerOnly');
 
 // Picks an item by its text, as a user would; false when the list lacks it.
 function pick(list, text) {
@@ -184,19 +171,13 @@ function pick(list, text) {
 
 // Shows a state that a link or a find row asks for; false when some of it is not in the lists.
 async function showResult(state) {
-  if (state.family !== page.family || state.integerOnly !== page.integerOnly) {
-    page.integerOnly = state.integerOnly;
-    ui[state.family].checked = true;
-    ui.integer.checked = state.integerOnly;
-    await switchFamily(state.family);
-  }
+  if (!(await switchFamily(state.family))) return false;
+  if (state.integerOnly !== page.integerOnly) await toggleIntegerOnly();
   if (!state.osc) return true;
   // An oscillator of the catalogue list switches to that list.
   if (!ui.crystals.items.includes(state.osc) && page.integerOnly &&
-      (await oscillatorItems(false)).includes(state.osc)) {
-    ui.integer.checked = false;
+      (await oscillatorItems(false)).includes(state.osc))
     await toggleIntegerOnly();
-  }
   if (!pick(ui.crystals, state.osc)) {
     notices.pick.show(`Oscillator ${state.osc} MHz is not in the list`, 'error');
     return false;
@@ -241,8 +222,9 @@ async function writeClipboard(text) {
 }
 
 async function copyFragment() {
-  if (page.shown && (await writeClipboard(page.shown.fragment)))
-    tell(notices.tools, `C settings for ${page.shown.bus} MHz copied`);
+  const { clipboard } = await core.call('copyResults');
+  if (clipboard !== undefined && (await writeClipboard(clipboard)))
+    tell(notices.tools, `C settings for ${ui.bus.value} MHz copied`);
 }
 
 async function copyLink() {
@@ -274,10 +256,10 @@ async function submitNewOsc(event) {
   if (event.submitter?.value !== 'ok') return;
   event.preventDefault();
   const edit = $('NewOscEdit');
-  if (edit.value === '') edit.value = '0';
   const result = await core.call('addUserOscillator', {
     text: edit.value, loaded: page.listedUser, file: loadUserOscFile(),
   });
+  edit.value = result.editText;
   if (result.error) {
     $('NewOscError').textContent = result.error;
     $('NewOscError').hidden = false;
@@ -315,10 +297,7 @@ async function showUserOscillators() {
 // Removing and importing are the user's own steps, not the dialog's: the list shows their values at once.
 async function userOscillatorsChanged() {
   page.listedUser = await showUserOscillators();
-  if (!page.integerOnly) {
-    clearResults();
-    await showCrystalList();
-  }
+  await act('takeUserOscillators', { user: page.listedUser });
 }
 
 async function removeUserOscillator(index, text) {
@@ -423,8 +402,7 @@ async function find(event) {
     notices.find.show('Choose an oscillator first, or search the whole list', 'error');
     return;
   }
-  // A frequency listed twice would only repeat its rows: each is searched once.
-  const items = one ? [ui.crystals.value] : [...new Set(page.oscItems)];
+  const items = one ? [ui.crystals.value] : page.findItems;
   const serial = ++page.findSerial;
   if (page.finder?.busy) {
     page.finder.terminate();
@@ -485,7 +463,7 @@ function wire() {
   document.addEventListener('keydown', (event) => {
     // Ctrl+C copies the fragment, as in the window, unless text is selected or typed.
     const typing = event.target.closest('input, textarea');
-    if ((event.ctrlKey || event.metaKey) && event.key === 'c' && page.shown && !typing &&
+    if ((event.ctrlKey || event.metaKey) && event.key === 'c' && !ui.copy.disabled && !typing &&
         String(getSelection()).length === 0) {
       event.preventDefault();
       copyFragment().catch(reportError);
@@ -513,7 +491,7 @@ async function start() {
   page.listedUser = await showUserOscillators();
   const linked = location.hash;
   page.keepLink = true;  // until the link is followed
-  await showCrystalList();
+  await act('start', { user: page.listedUser });
   await followLink(linked);
   $('calculator').removeAttribute('aria-busy');
   document.body.dataset.ready = 'true';

@@ -12,29 +12,28 @@ const options = globalThis.KarvonWasmBinary
   ? { wasmBinary: globalThis.KarvonWasmBinary, locateFile: (name) => name } : {};
 
 const ready = KarvonCore(options).then((core) => {
-  const shown = new core.Calculator();   // the choice the page shows
-  let shownFamily = '';
-
-  const select = (family) => {
-    if (family === shownFamily) return;
-    shown.selectFamily(family);
-    shownFamily = family;
-  };
+  let mainWindow = null;  // the main window's model, made at the page's start
 
   return {
     texts: () => core.texts(),
-    oscillators({ family, integerOnly, user }) {
-      select(family);
-      return shown.oscillators(integerOnly, user);
+    start({ user }) {
+      mainWindow?.delete();
+      mainWindow = new core.Window(user);
+      return mainWindow.view();
     },
-    choose({ family, item }) {
-      select(family);
-      const start = performance.now();
-      const result = shown.choose(item);
-      result.workerMs = performance.now() - start;
-      return result;
+    pickFamily: ({ family }) => mainWindow.pickFamily(family),
+    switchIntegerOnly: () => mainWindow.switchIntegerOnly(),
+    pickOscillator({ index }) {
+      const started = performance.now();
+      const change = mainWindow.pickOscillator(index);
+      change.workerMs = performance.now() - started;
+      return change;
     },
-    settings: ({ index }) => ({ ...shown.settings(index), fragment: shown.fragment(index) }),
+    pickBus: ({ index }) => mainWindow.pickBus(index),
+    copyResults: () => mainWindow.copyResults(),
+    takeUserOscillators: ({ user }) => mainWindow.takeUserOscillators(user),
+    oscillators: ({ family, integerOnly, user }) => core.oscillators(family, integerOnly, user),
+    findItems: ({ family, integerOnly, user }) => core.findItems(family, !integerOnly, user),
     find({ family, target, items, count }, progress) {
       const search = new core.Find(family, target, count);
       try {

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "packaging/build_info.h"
-#include "ui/app_title.h"
+#include "session/app_title.h"
 #include "win/wide_text.h"
 
 namespace karvon::win {

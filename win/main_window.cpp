@@ -12,7 +12,7 @@
 #include "core/messages.h"
 #include "core/oscillator_choice.h"
 #include "core/register_fragment.h"
-#include "ui/window_texts.h"
+#include "session/window_texts.h"
 #include "win/clipboard_text.h"
 #include "win/control_ids.h"
 #include "win/message_sink.h"

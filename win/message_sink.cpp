@@ -1,6 +1,6 @@
 #include "win/message_sink.h"
 
-#include "ui/app_title.h"
+#include "session/app_title.h"
 #include "win/wide_text.h"
 
 namespace karvon::win {

@@ -8,7 +8,7 @@
 #include "core/decimal_separator.h"
 #include "core/extended.h"
 #include "core/number_text.h"
-#include "ui/window_texts.h"
+#include "session/window_texts.h"
 #include "win/control_ids.h"
 #include "win/message_sink.h"
 #include "win/wide_text.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "cli/exact_clock_error.h"
+#include "session/exact_clock_error.h"
 
 namespace karvon::cli {
 namespace {

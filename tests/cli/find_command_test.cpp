@@ -13,7 +13,7 @@
 #include "catalogue/crystal_list.h"
 #include "catalogue/user_osc_store.h"
 #include "cli/cli_support.h"
-#include "cli/nearest_bus_search.h"
+#include "session/nearest_bus_search.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
 #include "json_cells.h"
@@ -337,12 +337,12 @@ TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
     std::sort(all.begin(), all.end());
     all.resize(std::min(all.size(), c.count));
 
-    const cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, target, c.count);
+    const TNearBusSearch search = FindNearestBuses(*state, items, target, c.count);
     ASSERT_EQ(search.Rows.size(), all.size());
     ASSERT_EQ(search.Choices.size(), items.size());
     ASSERT_EQ(search.Fosc.size(), items.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
-        const cli::TNearBus& row = search.Rows[i];
+        const TNearBus& row = search.Rows[i];
         EXPECT_EQ(row.OscPosition, std::get<1>(all[i])) << "row " << i;
         EXPECT_EQ(row.BusIndex, std::get<2>(all[i])) << "row " << i;
         EXPECT_EQ(row.Entry.BusFreq, std::get<3>(all[i])) << "row " << i;

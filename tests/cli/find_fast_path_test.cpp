@@ -17,12 +17,13 @@
 #include <vector>
 
 #include "cli/cli_support.h"
-#include "cli/exact_clock_error.h"
-#include "cli/find_steering.h"
-#include "cli/nearest_bus_search.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
 #include "reference/oscillator_lists.h"
+#include "session/exact_clock_error.h"
+#include "session/find_steering.h"
+#include "session/nearest_bus_search.h"
+#include "session/value_texts.h"
 
 namespace karvon {
 
@@ -32,9 +33,6 @@ void PrintTo(const TOscillatorList& list, std::ostream* out) { *out << list.Name
 
 namespace {
 
-using cli::TNearBusSearch;
-using cli::TRowSteering;
-using cli::TSteeringOptions;
 
 // One steering of the rows: the options as typed, and a tolerance in ppm.
 struct TSteeringCase {
@@ -70,13 +68,13 @@ std::vector<TSteeringCase> SteeringCases() {
 // The steering as find builds it; the tolerance admits what find's exact error admits.
 TRowSteering SteeringOf(const TSteeringCase& c, TMcuFamily family, const std::vector<std::string>& items,
                         const std::string& targetText) {
-    if (!c.tolerance) return cli::SteeringOf(c.options, family);
-    std::vector<cli::TDecimalRatio> oscs;
-    for (const std::string& item : items) oscs.push_back(cli::ExactDecimal(item).Value);
-    const cli::TDecimalRatio target = cli::ExactDecimal(targetText).Value;
-    const cli::TDecimalRatio tolerance = cli::ExactDecimal(c.tolerance).Value;
-    return cli::SteeringOf(c.options, family, [=](std::size_t position, float, const TPllCandidate& setting) {
-        return cli::TExactPpm(oscs[position], cli::BusClockRatio(family, setting), target).Within(tolerance);
+    if (!c.tolerance) return SteeringOf(c.options, family);
+    std::vector<TDecimalRatio> oscs;
+    for (const std::string& item : items) oscs.push_back(ExactDecimal(item).Value);
+    const TDecimalRatio target = ExactDecimal(targetText).Value;
+    const TDecimalRatio tolerance = ExactDecimal(c.tolerance).Value;
+    return SteeringOf(c.options, family, [=](std::size_t position, float, const TPllCandidate& setting) {
+        return TExactPpm(oscs[position], BusClockRatio(family, setting), target).Within(tolerance);
     });
 }
 
@@ -84,8 +82,8 @@ TRowSteering SteeringOf(const TSteeringCase& c, TMcuFamily family, const std::ve
 void ExpectSameSearch(const TNearBusSearch& fast, const TNearBusSearch& plain, const std::string& where) {
     ASSERT_EQ(fast.Rows.size(), plain.Rows.size()) << where;
     for (std::size_t r = 0; r < plain.Rows.size(); ++r) {
-        const cli::TNearBus& a = fast.Rows[r];
-        const cli::TNearBus& b = plain.Rows[r];
+        const TNearBus& a = fast.Rows[r];
+        const TNearBus& b = plain.Rows[r];
         EXPECT_TRUE(a.ErrorPpm == b.ErrorPpm) << where << ", row " << r;
         EXPECT_EQ(a.OscPosition, b.OscPosition) << where << ", row " << r;
         EXPECT_EQ(a.BusIndex, b.BusIndex) << where << ", row " << r;
@@ -106,7 +104,7 @@ void ExpectSameSearch(const TNearBusSearch& fast, const TNearBusSearch& plain, c
 
 // Targets over the whole bus range: its ends, whole and odd values, one below it.
 std::vector<std::string> RangeTargets(const TFamilyProfile& profile) {
-    return {cli::MegahertzText(profile.BusMin), "0.7", "8", "24", "33.333", cli::MegahertzText(profile.BusMax), "0.3"};
+    return {MegahertzText(profile.BusMin), "0.7", "8", "24", "33.333", MegahertzText(profile.BusMax), "0.3"};
 }
 
 // Targets placed on one oscillator's own bus list: exact hits, between two
@@ -138,9 +136,9 @@ TEST_P(FindFastPath, EachItemGivesTheRowsOfItsWholeChoice) {
                            const TSteeringCase& steeringCase, std::size_t count) {
         const std::vector<std::string> items{item};
         const TRowSteering steering = SteeringOf(steeringCase, list.Family, items, "");
-        cli::TNearBusSweep plain(target, count, steering);
+        TNearBusSweep plain(target, count, steering);
         plain.OfferChosen(*plainState, choice);
-        ExpectSameSearch(cli::FindNearestBuses(*fastState, items, target, count, steering), plain.Finish(),
+        ExpectSameSearch(FindNearestBuses(*fastState, items, target, count, steering), plain.Finish(),
                          item + " at " + FormatFixed(StoreDouble(target), 9, "0.000000000", '.') + " MHz, " +
                              steeringCase.name + ", count " + std::to_string(count));
     };
@@ -185,14 +183,14 @@ TEST_P(FindFastPath, TheWholeListGivesTheRowsOfWholeChoices) {
         add("33.333", steerings[s], 10);
         add("24", steerings[s], 1000);
     }
-    std::deque<cli::TNearBusSweep> plain;
+    std::deque<TNearBusSweep> plain;
     for (const TCase& c : cases) plain.emplace_back(c.target, c.count, c.steering);
     for (const std::string& item : list.Items) {
         const TOscillatorChoice choice = ChooseOscillator(*state, item);
-        for (cli::TNearBusSweep& sweep : plain) sweep.OfferChosen(*state, choice);
+        for (TNearBusSweep& sweep : plain) sweep.OfferChosen(*state, choice);
     }
     for (std::size_t c = 0; c < cases.size(); ++c)
-        ExpectSameSearch(cli::FindNearestBuses(*state, list.Items, cases[c].target, cases[c].count, cases[c].steering),
+        ExpectSameSearch(FindNearestBuses(*state, list.Items, cases[c].target, cases[c].count, cases[c].steering),
                          plain[c].Finish(), list.Name + ", " + cases[c].name);
 }
 

@@ -14,7 +14,7 @@
 #include "catalogue/crystal_list.h"
 #include "catalogue/user_osc_store.h"
 #include "cli/cli_support.h"
-#include "cli/nearest_bus_search.h"
+#include "session/nearest_bus_search.h"
 #include "core/number_text.h"
 #include "core/register_settings.h"
 #include "run_cli.h"
@@ -221,7 +221,7 @@ TEST_P(SteeredSearchTest, AgreesWithAPlainRankingOfEverySetting) {
     const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
     const Extended target = ParseNumberText(c.target, '.');
 
-    cli::TRowSteering steering;
+    TRowSteering steering;
     if (c.refdv >= 0)
         steering.Admits = [&](std::size_t, float, const TPllCandidate& s) { return s.Refdv == c.refdv; };
     if (c.preferLowVco)
@@ -249,7 +249,7 @@ TEST_P(SteeredSearchTest, AgreesWithAPlainRankingOfEverySetting) {
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     all.resize(std::min(all.size(), c.count));
 
-    const cli::TNearBusSearch search = cli::FindNearestBuses(*state, items, target, c.count, steering);
+    const TNearBusSearch search = FindNearestBuses(*state, items, target, c.count, steering);
     ASSERT_EQ(search.Rows.size(), all.size());
     for (std::size_t i = 0; i < all.size(); ++i) {
         EXPECT_EQ(search.Rows[i].OscPosition, std::get<2>(all[i].first)) << "row " << i;

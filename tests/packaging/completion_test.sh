@@ -49,6 +49,34 @@ check "karvon" settings --osc 16 --family "=" "ka"
 # A number is the user's to type: no option names where a value goes.
 check "" settings --family karvon --osc ""
 check "" find --family dorna --target ""
+# File names after -o: each name whole, blanks and all, offered as a file name,
+# so that bash puts "/" after a folder and goes on into it instead of a blank.
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+mkdir "$scratch/headers"
+touch "$scratch/my pll.h"
+compopt_options=""
+compopt() { compopt_options="$compopt_options $*"; }
+check_files() {
+    local wanted=$1
+    shift
+    compopt_options=""
+    (
+        cd "$scratch" || exit 1
+        COMP_WORDS=(karvon-calc-cli "$@")
+        COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+        COMPREPLY=()
+        _karvon_calc_cli
+        got=$(printf '[%s]' "${COMPREPLY[@]}")
+        [ "$got" = "$wanted" ] || { echo "FAIL: karvon-calc-cli $*<TAB> offers $got, wanted $wanted"; exit 1; }
+        [[ $compopt_options == *"-o filenames"* ]] ||
+            { echo "FAIL: karvon-calc-cli $*<TAB> does not complete file names as such (compopt:$compopt_options)"; exit 1; }
+    ) || failures=$((failures + 1))
+}
+check_files "[headers]" settings -o hea
+check_files "[my pll.h]" settings --output my
+check_files "[my pll.h]" find --output "=" "my"
+
 # Options after values, and the command found behind the top-level options.
 check "--bus" settings --family karvon --osc 16 --b
 check "settings" se

@@ -15,9 +15,9 @@
 
 #include "main_form_fixture.h"
 #include "ui/Unit1.h"
-#include "ui/app_title.h"
+#include "session/app_title.h"
 #include "ui/family_picture.h"
-#include "ui/window_texts.h"
+#include "session/window_texts.h"
 
 using namespace karvon;
 

@@ -1,5 +1,5 @@
 // The page's WebAssembly module under node: every item of the four oscillator
-// lists chosen as the page chooses it, every bus entry's results as a pick
+// lists picked in the window's model as the page picks it, every bus entry's results as a pick
 // shows them, written as `karvon-calc-cli table --format tsv` writes them, and
 // compared byte for byte with the native program's tables.
 //
@@ -32,16 +32,16 @@ function bitsText(value) {
   return floatBits.getUint32(0).toString(16).toUpperCase().padStart(8, '0');
 }
 
-function tableText(calculator, item) {
-  const choice = calculator.choose(item);
+function tableText(window, position, item) {
+  const choice = window.pickOscillator(position);
   if (choice.error) throw new Error(`${item}: ${choice.error}`);
   const lines = [Columns.join('\t')];
-  choice.buses.forEach((bus, k) => {
-    const s = calculator.settings(k);
+  choice.busItems.forEach((bus, k) => {
+    const s = window.entry(k);
     lines.push([k, bus, bitsText(s.busFreq), s.synr, s.refdv, s.postdiv, s.syn, s.ref, s.post, s.vco, s.refclk,
       s.lock, s.fdiv, s.flashClock].join('\t'));
   });
-  return { text: `${lines.join('\n')}\n`, entries: choice.buses.length };
+  return { text: `${lines.join('\n')}\n`, entries: choice.busItems.length };
 }
 
 const started = performance.now();
@@ -50,15 +50,16 @@ let items = 0;
 let entries = 0;
 for (const family of ['karvon', 'dorna']) {
   for (const integerOnly of [true, false]) {
-    const calculator = new core.Calculator();
-    calculator.selectFamily(family);
-    for (const item of calculator.oscillators(integerOnly, [])) {
-      const table = tableText(calculator, item);
+    const window = new core.Window([]);
+    window.pickFamily(family);
+    if (!integerOnly) window.switchIntegerOnly();
+    for (const [position, item] of window.view().oscItems.entries()) {
+      const table = tableText(window, position, item);
       parts.push(`== ${family} ${item}\n${table.text}`);
       items++;
       entries += table.entries;
     }
-    calculator.delete();
+    window.delete();
   }
 }
 const ours = Buffer.from(parts.join(''));

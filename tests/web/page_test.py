@@ -26,12 +26,14 @@ from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
 BUILD_DIR = pathlib.Path(sys.argv.pop(1)).resolve()
-OPTIONS = {'--cli': None, '--screenshots': None}
+OPTIONS = {'--cli': None, '--screenshots': None, '--expected': None}
 while sys.argv[1:2] and sys.argv[1] in OPTIONS:
     OPTIONS[sys.argv[1]] = pathlib.Path(sys.argv[2]).resolve()
     del sys.argv[1:3]
 CLI = OPTIONS['--cli']
 SCREENSHOTS = OPTIONS['--screenshots']
+# What the window's model shows after each action of tests/web/window_sequence.txt (tests/session/window_script).
+EXPECTED = OPTIONS['--expected']
 
 RESULT_BOXES = ['SynEdit', 'RefEdit', 'PostEdit', 'FvcoEdit', 'FrefEdit', 'LockTimeEdit', 'FdivEdit']
 RANGES_NOTE = ('NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\n'
@@ -395,6 +397,73 @@ class PageTest(unittest.TestCase):
             self.assertEqual(self.el('UserOscCount').text, 'None yet.')
         finally:
             shutil.rmtree(folder, ignore_errors=True)
+
+    # ---- the window's model: the page shows what the model shows ----
+
+    def answers(self):
+        return self.driver.execute_script('return Number(document.body.dataset.answers || 0)')
+
+    def act(self, action):
+        """One action of the fixed run, done as the user does it; waits until the page has drawn the answer."""
+        d = self.driver
+        before = self.answers()
+        verb, _, operand = action.partition(' ')
+        if verb == 'family' and operand in ('karvon', 'dorna'):
+            radio = self.el('RadioButtonKarvon' if operand == 'karvon' else 'RadioButtonDorna')
+            checked = radio.is_selected()
+            radio.click()
+            if checked:
+                return  # the browser raises nothing for the checked button: no question, no answer
+        elif verb == 'family':
+            d.execute_script('location.hash = arguments[0]', f'#family={operand}')
+            WebDriverWait(d, 10).until(lambda d: self.error_notices())
+            return
+        elif verb == 'integer':
+            self.el('IntegerCheckBox').click()
+        else:
+            self.pick_by_keyboard('CBoxCrystals' if verb == 'osc' else 'CBoxBus', operand)
+        WebDriverWait(d, 30).until(lambda d: self.answers() > before)
+
+    def test_fixed_run_shows_what_the_model_shows(self):
+        self.assertIsNotNone(EXPECTED, 'run with --expected FILE: window_script on tests/web/window_sequence.txt')
+        self.open()
+        steps = [json.loads(line) for line in EXPECTED.read_text().splitlines()]
+        for shown in steps:
+            with self.subTest(shown['action']):
+                self.dismiss_notices()
+                self.act(shown['action'])
+                if shown['error'].startswith('unknown family'):
+                    # The link is refused: one error, and the window as it was.
+                    self.assertEqual(len(self.error_notices()), 1)
+                else:
+                    self.assertEqual(self.notices(), shown['messages'] + ([shown['error']] if shown['error'] else []))
+                self.assertEqual(self.results(), shown['results'])
+                self.assertEqual(self.chosen('CBoxCrystals'), shown['osc'] or None)
+                self.assertEqual(self.chosen('CBoxBus'), shown['bus'] or None)
+                self.assertEqual(len(self.items('CBoxCrystals')), shown['oscItems'])
+                self.assertEqual(len(self.items('CBoxBus')), shown['busItems'])
+                self.assertTrue(self.el('RadioButtonDorna' if shown['family'] == 'dorna' else 'RadioButtonKarvon')
+                                .is_selected())
+                self.assertEqual(self.el('IntegerCheckBox').is_selected(), shown['integerOnly'])
+                self.assertEqual(self.fdiv_is_red(), shown['fdivWarning'])
+        # The run holds what the window and the page once did differently: a
+        # re-pick of the chosen oscillator (with its message) and an unknown family.
+        repicks = [s for s, before in zip(steps[1:], steps) if s['action'] == before['action']]
+        self.assertIn('osc 1.0000', [s['action'] for s in repicks])
+        self.assertTrue(all(s['unchanged'] and not s['messages'] for s in repicks))
+        self.assertIn('family avr', [s['action'] for s in steps])
+
+    def test_find_refuses_a_target_outside_the_family_bus_range(self):
+        self.open()
+        for family, target, message in [
+                ('karvon', '60', 'target: 60 MHz is outside the Karvon bus range, 0.5 to 50 MHz'),
+                ('dorna', '33', 'target: 33 MHz is outside the Dorna bus range, 0.5 to 32 MHz')]:
+            self.el('RadioButtonKarvon' if family == 'karvon' else 'RadioButtonDorna').click()
+            self.dismiss_notices()
+            self.run_find(target, '3')
+            WebDriverWait(self.driver, 10).until(lambda d: self.notices('findNotices'))
+            self.assertEqual(self.notices('findNotices'), [message])
+            self.assertEqual(len(self.error_notices()), 1)
 
     def test_links_restore_their_state_or_say_what_is_wrong(self):
         self.open('#family=dorna&list=catalogue&osc=8.0000&bus=16.00000')

@@ -11,7 +11,7 @@
 #include "core/oscillator_choice.h"
 #include "core/register_fragment.h"
 #include "layout/form_layout.h"
-#include "ui/window_texts.h"
+#include "session/window_texts.h"
 #include "win/clipboard_text.h"
 #include "win/control_ids.h"
 #include "win/dpi_scale.h"

@@ -7,7 +7,7 @@
 #include "catalogue/new_oscillator.h"
 #include "catalogue/user_osc_store.h"
 #include "tests/win/window_fixture.h"
-#include "ui/window_texts.h"
+#include "session/window_texts.h"
 #include "win/control_ids.h"
 #include "win/wide_text.h"
 

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <stdexcept>
 
-namespace karvon::cli {
+namespace karvon {
 
 namespace {
 
@@ -252,4 +252,4 @@ std::string TExactPpm::Text() const {
     return (m_negative && !IsZero() ? "-" : "") + std::to_string(rounded / 1000) + "." + fraction;
 }
 
-}  // namespace karvon::cli
+}  // namespace karvon

@@ -8,7 +8,7 @@
 #include <limits>
 #include <stdexcept>
 
-namespace karvon::cli {
+namespace karvon {
 
 namespace {
 
@@ -185,4 +185,4 @@ TNearBusSearch FindNearestBusesPlain(TCalculatorState& state, std::span<const st
     return sweep.Finish();
 }
 
-}  // namespace karvon::cli
+}  // namespace karvon

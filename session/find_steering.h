@@ -8,11 +8,7 @@
 #include "core/family_profile.h"
 #include "nearest_bus_search.h"
 
-namespace CLI {
-class App;
-}
-
-namespace karvon::cli {
+namespace karvon {
 
 struct TSteeringOptions {
     std::optional<std::string> MaxLockUs;  // microseconds
@@ -23,11 +19,13 @@ struct TSteeringOptions {
     std::string Prefer = "list";
 };
 
-// --max-lock-us, --refdv, --no-fdiv-warning, --vco-min, --vco-max, --prefer.
-void AddSteeringOptions(CLI::App& command, TSteeringOptions& options);
+// The words of --prefer: the bus list's own order, lowest VCO, shortest lock time.
+inline constexpr const char* ListOrder = "list";
+inline constexpr const char* LowVco = "low-vco";
+inline constexpr const char* ShortLock = "short-lock";
 
 // The options as a row steering for the family, each value checked against
-// the family's limits (TCliError, exit code 2, naming the range). alsoAdmits,
+// the family's limits (TRefusal, naming the option and the range). alsoAdmits,
 // when set, must admit a setting as well (find's exact tolerance).
 TRowSteering SteeringOf(const TSteeringOptions& options, TMcuFamily family,
                         std::function<bool(std::size_t, float, const TPllCandidate&)> alsoAdmits = {});
@@ -35,4 +33,4 @@ TRowSteering SteeringOf(const TSteeringOptions& options, TMcuFamily family,
 // The constraints given, as typed ("--refdv 1 --vco-min 80"); empty without any.
 std::string ConstraintsText(const TSteeringOptions& options);
 
-}  // namespace karvon::cli
+}  // namespace karvon

@@ -12,7 +12,7 @@
 #include "core/pll_candidate.h"
 #include "core/wide_arithmetic.h"
 
-namespace karvon::cli {
+namespace karvon {
 
 // A decimal as Numerator / Denominator in lowest terms.
 struct TDecimalRatio {
@@ -79,4 +79,4 @@ private:
     bool m_negative = false;
 };
 
-}  // namespace karvon::cli
+}  // namespace karvon

@@ -16,7 +16,7 @@
 #include "core/partial_choice.h"
 #include "core/pll_candidate.h"
 
-namespace karvon::cli {
+namespace karvon {
 
 // One bus entry near the target.
 // (The widest field first keeps a row at 48 bytes: a million rows are kept at once.)
@@ -138,4 +138,4 @@ TNearBusSearch FindNearestBuses(TCalculatorState& state, std::span<const std::st
 TNearBusSearch FindNearestBusesPlain(TCalculatorState& state, std::span<const std::string> oscItems, Extended target,
                                      std::size_t count, const TRowSteering& steering = {});
 
-}  // namespace karvon::cli
+}  // namespace karvon

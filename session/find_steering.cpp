@@ -1,40 +1,18 @@
 #include "find_steering.h"
 
-#include <CLI/CLI.hpp>
 #include <cmath>
 #include <vector>
 
-#include "cli_support.h"
 #include "core/flash_divider.h"
 #include "core/number_text.h"
 #include "core/register_settings.h"
+#include "family_names.h"
+#include "refusal.h"
+#include "value_texts.h"
 
-namespace karvon::cli {
+namespace karvon {
 
 namespace {
-
-constexpr const char* ListOrder = "list";
-constexpr const char* LowVco = "low-vco";
-constexpr const char* ShortLock = "short-lock";
-
-// "Karvon 32 to 120, Dorna 32 to 64": a limit pair of both families, for the help texts.
-template <typename TLimit>
-std::string BothFamilies(TLimit limit) {
-    std::string text;
-    for (TMcuFamily family : {mfKarvon, mfDorna}) {
-        const auto [low, high] = limit(ProfileOf(family));
-        text += (text.empty() ? "" : ", ") + std::string(FamilyName(family)) + " " + low + " to " + high;
-    }
-    return text;
-}
-
-std::pair<std::string, std::string> VcoRange(const TFamilyProfile& profile) {
-    return {MegahertzText(profile.VcoMin), MegahertzText(profile.VcoMax)};
-}
-
-std::pair<std::string, std::string> RefdvRange(const TFamilyProfile& profile) {
-    return {"0", std::to_string(profile.RefDvMax)};
-}
 
 // The shortest lock time a family allows: that of its highest reference clock.
 double ShortestLockTime(const TFamilyProfile& profile) { return MaxLockTimeOf(profile.RefMax); }
@@ -42,62 +20,34 @@ double ShortestLockTime(const TFamilyProfile& profile) { return MaxLockTimeOf(pr
 // Frequencies compare as 32-bit floats and the lock time as a double, like
 // every bound of the calculator: --vco-max 48.4 keeps the VCO shown as 48.40.
 Extended VcoBound(const char* option, const std::string& text, const TFamilyProfile& profile) {
-    const Extended value = Widen(StoreFloat(OptionNumber(option, text)));
+    const Extended value = Widen(StoreFloat(NamedNumber(option, text)));
     if (!(value >= Widen(profile.VcoMin) && value <= Widen(profile.VcoMax)))
-        throw TCliError(std::string(option) + ": " + text + " MHz is outside the " + FamilyName(profile.Family) +
+        throw TRefusal(std::string(option) + ": " + text + " MHz is outside the " + FamilyName(profile.Family) +
                             " VCO range, " + MegahertzText(profile.VcoMin) + " to " + MegahertzText(profile.VcoMax) +
-                            " MHz",
-                        UsageExitCode);
+                            " MHz");
     return value;
 }
 
 std::uint8_t RefdvValue(const std::string& text, const TFamilyProfile& profile) {
-    const double value = StoreDouble(OptionNumber("--refdv", text));
+    const double value = StoreDouble(NamedNumber("--refdv", text));
     if (!(value >= 0 && value <= profile.RefDvMax))
-        throw TCliError("--refdv: " + text + " is outside the " + FamilyName(profile.Family) + " REFDV range, 0 to " +
-                            std::to_string(profile.RefDvMax),
-                        UsageExitCode);
-    if (value != std::floor(value)) throw TCliError("--refdv: '" + text + "' is not a whole number", UsageExitCode);
+        throw TRefusal("--refdv: " + text + " is outside the " + FamilyName(profile.Family) + " REFDV range, 0 to " +
+                            std::to_string(profile.RefDvMax));
+    if (value != std::floor(value)) throw TRefusal("--refdv: '" + text + "' is not a whole number");
     return static_cast<std::uint8_t>(value);
 }
 
 Extended MaxLockValue(const std::string& text, const TFamilyProfile& profile) {
-    const Extended value = Widen(StoreDouble(OptionNumber("--max-lock-us", text)));
+    const Extended value = Widen(StoreDouble(NamedNumber("--max-lock-us", text)));
     const double shortest = ShortestLockTime(profile);
     if (!(value >= Widen(shortest)))
-        throw TCliError("--max-lock-us: " + text + " us is below the shortest " + FamilyName(profile.Family) +
+        throw TRefusal("--max-lock-us: " + text + " us is below the shortest " + FamilyName(profile.Family) +
                             " lock time, " + FormatFixed(shortest, ResultFormat, '.') + " us (reference clock " +
-                            MegahertzText(profile.RefMax) + " MHz)",
-                        UsageExitCode);
+                            MegahertzText(profile.RefMax) + " MHz)");
     return value;
 }
 
 }  // namespace
-
-void AddSteeringOptions(CLI::App& command, TSteeringOptions& options) {
-    command.add_option("--max-lock-us", options.MaxLockUs,
-                       "only settings whose maximum lock time is at most US microseconds; below the family's "
-                       "shortest (that of its highest reference clock) is refused")
-        ->option_text("US");
-    command.add_option("--refdv", options.Refdv,
-                       "only settings with this REFDV divider value (" + BothFamilies(RefdvRange) + ")")
-        ->option_text("N");
-    command.add_flag("--no-fdiv-warning", options.NoFdivWarning,
-                     "only settings with an FDIV that fits the flash clock range: no FDIV warning (an empty "
-                     "warning column), and no bus below 1 MHz, where FDIV is N/A");
-    command.add_option("--vco-min", options.VcoMin,
-                       "lowest VCO frequency in MHz, within the family's VCO range (" + BothFamilies(VcoRange) + ")")
-        ->option_text("MHZ");
-    command.add_option("--vco-max", options.VcoMax, "highest VCO frequency in MHz, within the same range")
-        ->option_text("MHZ");
-    command
-        .add_option("--prefer", options.Prefer,
-                    "which goes first among rows of equal error, and which setting of one bus frequency a row "
-                    "shows: list (the bus list's own entry, smallest SYNR, as the window shows it), low-vco "
-                    "(lowest VCO frequency), short-lock (shortest lock time)")
-        ->check(CLI::IsMember({ListOrder, LowVco, ShortLock}, CLI::ignore_case))
-        ->capture_default_str();
-}
 
 TRowSteering SteeringOf(const TSteeringOptions& options, TMcuFamily family,
                         std::function<bool(std::size_t, float, const TPllCandidate&)> alsoAdmits) {
@@ -107,8 +57,7 @@ TRowSteering SteeringOf(const TSteeringOptions& options, TMcuFamily family,
     const std::optional<Extended> vcoMax =
         options.VcoMax ? std::optional(VcoBound("--vco-max", *options.VcoMax, profile)) : std::nullopt;
     if (vcoMin && vcoMax && *vcoMin > *vcoMax)
-        throw TCliError("--vco-min " + *options.VcoMin + " MHz is above --vco-max " + *options.VcoMax + " MHz",
-                        UsageExitCode);
+        throw TRefusal("--vco-min " + *options.VcoMin + " MHz is above --vco-max " + *options.VcoMax + " MHz");
     const std::optional<std::uint8_t> refdv =
         options.Refdv ? std::optional(RefdvValue(*options.Refdv, profile)) : std::nullopt;
     const std::optional<Extended> maxLock =
@@ -149,4 +98,4 @@ std::string ConstraintsText(const TSteeringOptions& options) {
     return text;
 }
 
-}  // namespace karvon::cli
+}  // namespace karvon
