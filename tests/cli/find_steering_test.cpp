@@ -173,10 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "oscillator 21.3330 at -5.625 ppm"}},
         // The oscillator as typed, all its digits: 16.00001 is listed as 16.0000.
         ExactCase{"TypedOscillatorDigitsCount", "find --family karvon --osc 16.00001 --target 24 --count 1", 0,
-                  {{"osc", "16.0000"}, {"ppm", "0.000"}, {"exact_ppm", "0.625"}}, {}},
+                  {{"osc", "16.0000"}, {"ppm", "0.000"}, {"exact_ppm", "0.625"}},
+                  {"warning: --osc 16.00001 MHz selects the list item 16.0000 MHz: the bus list and the dividers are the item's, "
+                   "exact_ppm and a fragment's clocks those of 16.00001 MHz"}},
         ExactCase{"TypedOscillatorOutsideTolerance", "find --family karvon --osc 16.00001 --target 24 --tolerance 0.6", 1,
                   {},
-                  {"error: no bus frequency within 0.6 ppm of 24 MHz; the nearest is 24.00000 MHz from oscillator "
+                  {"warning: --osc 16.00001 MHz selects the list item 16.0000 MHz: the bus list and the dividers are the item's, "
+                   "exact_ppm and a fragment's clocks those of 16.00001 MHz",
+                   "error: no bus frequency within 0.6 ppm of 24 MHz; the nearest is 24.00000 MHz from oscillator "
                    "16.0000 at 0.625 ppm"}},
         ExactCase{"ToleranceWithConstraints", "find --family karvon --osc 16 --target 24.1 --tolerance 1 --refdv 3", 1,
                   {},
@@ -193,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"error: --tolerance: 1e-17 is beyond the exact error's reach (at most 16 significant digits, "
                    "1e-16 to 1e16)"}},
         ExactCase{"OscillatorBeyondExactReach", "find --family karvon --osc 16.000000000000000001 --target 24", 2, {},
-                  {"error: --osc: 16.000000000000000001 is beyond the exact error's reach (at most 16 significant "
+                  {"warning: --osc 16.000000000000000001 MHz selects the list item 16.0000 MHz: the bus list and the "
+                   "dividers are the item's, exact_ppm and a fragment's clocks those of 16.000000000000000001 MHz",
+                   "error: --osc: 16.000000000000000001 is beyond the exact error's reach (at most 16 significant "
                    "digits, 1e-16 to 1e16)"}}),
     [](const testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
 
