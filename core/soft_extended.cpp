@@ -129,10 +129,10 @@ TSoftExtended AddSigned(TSoftExtended a, TSoftExtended b, bool negateB) {
     const TUint128 small = distance == 0 ? TUint128{y.Significand, 0} : ShiftRightSticky({y.Significand, 0}, distance);
 
     if (x.Negative == y.Negative) {
-        const std::uint64_t low = big.Low + small.Low;
-        const std::uint64_t carryIn = low < big.Low ? 1 : 0;
-        const std::uint64_t high = big.High + small.High + carryIn;
-        const bool carryOut = high < big.High || (high == big.High && (small.High != 0 || carryIn != 0));
+        // big's low word is 0: the low words never carry, the high ones exactly when their sum wraps.
+        const std::uint64_t low = small.Low;
+        const std::uint64_t high = big.High + small.High;
+        const bool carryOut = high < big.High;
         if (!carryOut) return RoundPack(x.Negative, x.Exponent, {high, low});
         const TUint128 halved = ShiftRightSticky({high, low}, 1);
         return RoundPack(x.Negative, x.Exponent + 1, {halved.High | LeadingBit, halved.Low});

@@ -14,9 +14,22 @@ namespace {
 constexpr std::array<double, 10> RoundingSteps{1.0,    0.1,     0.01,     0.001,     0.0001,
                                                0.00001, 0.000001, 0.0000001, 0.00000001, 0.000000001};
 
+// Nearest whole number, ties to even, by a rule of its own rather than the
+// core's, so that a fault in either shows as a difference: below 2^63, adding
+// 2^63 leaves no fraction bits, and the sum rounds as every operation does;
+// from 2^63 on (and for infinities and NaNs) the value is its own.
+Extended RoundedWhole(Extended value) {
+    const Extended twoTo63 = Widen(0x1p63);
+    const bool negative = value < Widen(0);
+    const Extended size = negative ? -value : value;
+    if (!(size < twoTo63)) return value;
+    const Extended whole = (size + twoTo63) - twoTo63;
+    return negative ? -whole : whole;
+}
+
 double RoundToDecimals(double value, int n) {
     const Extended step = Widen(RoundingSteps.at(static_cast<std::size_t>(n)));
-    const Extended k = RoundToEvenInteger(Widen(value) / step);
+    const Extended k = RoundedWhole(Widen(value) / step);
     return StoreDouble(k * step);
 }
 

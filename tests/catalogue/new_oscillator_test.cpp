@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -118,6 +119,30 @@ INSTANTIATE_TEST_SUITE_P(
         // Beyond the loaded records a zero changes nothing: the list is full before it.
         RoomCase{"ZeroBeyondTheLoadedRecords", With(Ramp(101), 100, 0.0f), 0, TNewOscOutcome::ListFull, Full}),
     [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
+
+// The range takes its own ends: 2 and 50 go on to the next check (both are
+// standard crystals); the floats just beyond them are refused.
+TEST(NewOscRange, TakesItsEndsAndRefusesTheFloatsBeyond) {
+    TTempDirectory dir;
+    const std::string outOfRange = "Frequency out of range (2..50MHz)";
+    const std::string inStandardTable = "Frequency allready exists in the list";
+    const struct {
+        float value;
+        TNewOscOutcome outcome;
+        const std::string& message;
+    } cases[] = {
+        {std::nextafter(2.0f, 0.0f), TNewOscOutcome::OutOfRange, outOfRange},
+        {2.0f, TNewOscOutcome::InStandardTable, inStandardTable},
+        {50.0f, TNewOscOutcome::InStandardTable, inStandardTable},
+        {std::nextafter(50.0f, 100.0f), TNewOscOutcome::OutOfRange, outOfRange},
+    };
+    for (const auto& c : cases) {
+        const TNewOscResult result = AddNewOscillator(c.value, TUserOscStore{}, dir.Path / UserOscFileName);
+        EXPECT_EQ(result.Outcome, c.outcome) << c.value;
+        EXPECT_EQ(result.Message, c.message) << c.value;
+    }
+    EXPECT_FALSE(fs::exists(dir.Path / UserOscFileName));
+}
 
 // Every caller goes through this range check, the page's import of raw records
 // among them, so values no number reader would give are refused here too.

@@ -14,6 +14,7 @@ namespace karvon {
 namespace {
 
 using testing_support::RunCli;
+using testing_support::TCliRun;
 using testing_support::RunShell;
 using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
@@ -54,19 +55,26 @@ const char* const EveryCommand[] = {
     "find --family karvon --osc 16 --target 24 --format tsv",
 };
 
-TEST_F(CommandLine, AFullDeviceIsAnErrorForEveryCommand) {
+// Standard output on a file that takes no byte (a file-size limit of 0 with
+// SIGXFSZ ignored makes every write fail, as a full disk does). The error and
+// the exit status come back through a pipe, which the limit does not touch.
+TCliRun RunOnFullOutput(const std::string& arguments) {
+    return RunShell("( ulimit -f 0; trap '' XFSZ; karvon-calc-cli " + arguments +
+                    " >full.txt; echo \"exit $?\" >&2 ) 2>&1 | cat >&2");
+}
+
+TEST_F(CommandLine, AFailedWriteOfStandardOutputIsAnErrorForEveryCommand) {
     for (const char* arguments : EveryCommand) {
-        const auto run = RunCli(std::string(arguments) + " >/dev/full");
-        EXPECT_EQ(run.exitCode, 3) << arguments;
-        EXPECT_EQ(run.errorLines, std::vector<std::string>{"error: cannot write the output: No space left on device"})
+        const auto run = RunOnFullOutput(arguments);
+        EXPECT_EQ(run.errorLines, (std::vector<std::string>{"error: cannot write the output: File too large", "exit 3"}))
             << arguments;
     }
 }
 
-TEST_F(CommandLine, HelpOnAFullDeviceIsAnErrorToo) {
-    const auto run = RunCli("find --help >/dev/full");
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.errorLines.size(), 1u);
+TEST_F(CommandLine, HelpOnAFailedWriteIsAnErrorToo) {
+    const auto run = RunOnFullOutput("find --help");
+    ASSERT_EQ(run.errorLines.size(), 2u);
+    EXPECT_EQ(run.errorLines[1], "exit 3");
 }
 
 // A reader that stops early wanted no more: no message, whether SIGPIPE kills the
@@ -112,6 +120,33 @@ TEST_F(CommandLine, AnOutputFileThatCannotBeMadeIsNamed) {
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.errorLines,
               std::vector<std::string>{"error: cannot write missing/buses.txt: its folder missing does not exist"});
+}
+
+// A write that fails after the file is made (a file-size limit, with SIGXFSZ
+// ignored so that the write returns EFBIG) leaves the earlier file in place.
+TEST_F(CommandLine, AWriteThatFailsAfterTheFileIsMadeLeavesTheFileAsItWas) {
+    std::ofstream(dir_.Path / "out.txt") << "earlier\n";
+    const auto run = RunShell("ulimit -f 1; trap '' XFSZ; karvon-calc-cli table --family karvon --osc 16 -o out.txt");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_EQ(run.errorLines, std::vector<std::string>{"error: cannot write out.txt: File too large"});
+    EXPECT_EQ(FileText(dir_.Path / "out.txt"), "earlier\n");
+    EXPECT_EQ(Files(), std::vector<std::string>{"out.txt"});
+}
+
+// A new output file gets the mode the umask gives any new file, not the
+// temporary file's private one.
+TEST_F(CommandLine, ANewOutputFileTakesTheModeOfTheUmask) {
+    const struct {
+        const char* umask;
+        std::filesystem::perms mode;
+    } cases[] = {{"022", std::filesystem::perms(0644)}, {"002", std::filesystem::perms(0664)},
+                 {"077", std::filesystem::perms(0600)}};
+    for (const auto& c : cases) {
+        std::filesystem::remove(dir_.Path / "out.txt");
+        const auto run = RunShell(std::string("umask ") + c.umask + "; karvon-calc-cli buses --family karvon --osc 16 -o out.txt");
+        ASSERT_EQ(run.exitCode, 0) << c.umask;
+        EXPECT_EQ(std::filesystem::status(dir_.Path / "out.txt").permissions(), c.mode) << c.umask;
+    }
 }
 
 struct RefusalCase {

@@ -156,6 +156,17 @@ TEST(ExactPpm, ToleranceIsComparedExactlyAndInclusively) {
     }
 }
 
+// 16.00000000000001 MHz x 72 / 48 (SYNR 35, REFDV 11, POSTDIV 1) against
+// 24.00000105033712 MHz: a limb's low word plus the carry into it wraps, and
+// the tolerance lies within 1e-16 ppm of the error.
+TEST(ExactPpm, KeepsTheCarriesBetweenLimbs) {
+    const TExactPpm ppm(ExactDecimal("16.00000000000001").Value, {72, 48}, ExactDecimal("24.00000105033712").Value);
+    EXPECT_TRUE(ppm.IsNegative());
+    EXPECT_EQ(ppm.Text(), "-0.044");
+    EXPECT_FALSE(ppm.Within(ExactDecimal("0.0437640441263749").Value));
+    EXPECT_TRUE(ppm.Within(ExactDecimal("0.043764044126375").Value));
+}
+
 TEST(ExactPpm, TakesEveryOperandAtItsLimitAndRefusesBeyond) {
     constexpr std::uint32_t FactorLimit = 1u << 20;
     // The largest clock against the smallest target: no product leaves 256 bits.

@@ -80,6 +80,16 @@ INSTANTIATE_TEST_SUITE_P(
         SteeringCase{"VcoRangeInside", "find --family dorna --target 8 --vco-min 47 --vco-max 49 --count 20",
                      {{"bus", "8.00000"}, {"VCO", "48.00"}, {"postdiv", "2"}},
                      [](const TRow& r) { return Number(r.at("VCO")) >= 47 && Number(r.at("VCO")) <= 49; }},
+        // A bound takes the settings whose VCO equals it, and equal bounds take one VCO.
+        SteeringCase{"VcoMinAtTheListEntrysVco", "find --family karvon --osc 16 --target 24 --vco-min 96 --count 5",
+                     {{"bus", "24.00000"}, {"VCO", "96.00"}},
+                     [](const TRow& r) { return Number(r.at("VCO")) >= 96; }},
+        SteeringCase{"VcoMinEqualsVcoMax", "find --family dorna --target 8 --vco-min 48 --vco-max 48 --count 20",
+                     {{"bus", "8.00000"}, {"VCO", "48.00"}},
+                     [](const TRow& r) { return r.at("VCO") == "48.00"; }},
+        SteeringCase{"RefdvAtTheFamilysLargest", "find --family dorna --target 8 --refdv 15 --count 5",
+                     {{"refdv", "15"}},
+                     [](const TRow& r) { return r.at("refdv") == "15"; }},
         SteeringCase{"MaxLockOverAWholeList", "find --family karvon --target 24 --max-lock-us 170 --count 10",
                      {{"bus", "24.00000"}, {"osc", "16.0000"}},
                      [](const TRow& r) { return Number(r.at("LOCK")) <= 170; }},
@@ -89,6 +99,11 @@ INSTANTIATE_TEST_SUITE_P(
         SteeringCase{"NoFdivWarningSkipsWarningsAndNoFdiv",
                      "find --family karvon --target 2.2 --catalogue --no-fdiv-warning --count 30",
                      {{"bus", "2.20000"}},
+                     [](const TRow& r) { return r.at("warning").empty() && r.at("FDIV") != "N/A"; }},
+        // Below 1 MHz there is no FDIV: 0.9 MHz is nearer, 1 MHz the nearest with one.
+        SteeringCase{"NoFdivWarningSkipsBusesBelowOneMegahertz",
+                     "find --family karvon --target 0.9 --no-fdiv-warning --count 5",
+                     {{"bus", "1.00000"}},
                      [](const TRow& r) { return r.at("warning").empty() && r.at("FDIV") != "N/A"; }},
         SteeringCase{"PreferLowVcoWithinOneFrequency", "find --family karvon --osc 16 --target 24 --prefer low-vco --count 1",
                      {{"bus", "24.00000"}, {"VCO", "48.00"}, {"synr", "2"}, {"refdv", "1"}}, AnyRow},
@@ -158,10 +173,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "oscillator 21.3330 at -5.625 ppm"}},
         // The oscillator as typed, all its digits: 16.00001 is listed as 16.0000.
         ExactCase{"TypedOscillatorDigitsCount", "find --family karvon --osc 16.00001 --target 24 --count 1", 0,
-                  {{"osc", "16.0000"}, {"ppm", "0.000"}, {"exact_ppm", "0.625"}}, {}},
+                  {{"osc", "16.0000"}, {"ppm", "0.000"}, {"exact_ppm", "0.625"}},
+                  {"warning: --osc 16.00001 MHz selects the list item 16.0000 MHz: the bus list and the dividers are the item's, "
+                   "exact_ppm and a fragment's clocks those of 16.00001 MHz"}},
         ExactCase{"TypedOscillatorOutsideTolerance", "find --family karvon --osc 16.00001 --target 24 --tolerance 0.6", 1,
                   {},
-                  {"error: no bus frequency within 0.6 ppm of 24 MHz; the nearest is 24.00000 MHz from oscillator "
+                  {"warning: --osc 16.00001 MHz selects the list item 16.0000 MHz: the bus list and the dividers are the item's, "
+                   "exact_ppm and a fragment's clocks those of 16.00001 MHz",
+                   "error: no bus frequency within 0.6 ppm of 24 MHz; the nearest is 24.00000 MHz from oscillator "
                    "16.0000 at 0.625 ppm"}},
         ExactCase{"ToleranceWithConstraints", "find --family karvon --osc 16 --target 24.1 --tolerance 1 --refdv 3", 1,
                   {},
@@ -178,7 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {"error: --tolerance: 1e-17 is beyond the exact error's reach (at most 16 significant digits, "
                    "1e-16 to 1e16)"}},
         ExactCase{"OscillatorBeyondExactReach", "find --family karvon --osc 16.000000000000000001 --target 24", 2, {},
-                  {"error: --osc: 16.000000000000000001 is beyond the exact error's reach (at most 16 significant "
+                  {"warning: --osc 16.000000000000000001 MHz selects the list item 16.0000 MHz: the bus list and the "
+                   "dividers are the item's, exact_ppm and a fragment's clocks those of 16.000000000000000001 MHz",
+                   "error: --osc: 16.000000000000000001 is beyond the exact error's reach (at most 16 significant "
                    "digits, 1e-16 to 1e16)"}}),
     [](const testing::TestParamInfo<ExactCase>& info) { return std::string(info.param.name); });
 

@@ -51,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{"BoxStoredValueBelowTie", 9.995, 2, "0.00", "9.99"},
         FormatCase{"BoxFlashClock", static_cast<float>(2.2f / 3.0f), 2, "0.00", "0.73"},
         FormatCase{"Negative", -2.5, 2, "0.00", "-2.50"},
+        // Ties of the first rounding go to the even neighbour, below zero as above.
+        FormatCase{"NegativeTieToEvenZero", -0.0005, 3, "0.000", "0.000"},
+        FormatCase{"NegativeHalfTieToEvenZero", -0.5, 0, "0", "0"},
+        FormatCase{"NegativeTieToEvenBelow", -2.5, 0, "0", "-2"},
+        FormatCase{"NegativeTieToEvenAbove", -3.5, 0, "0", "-4"},
+        FormatCase{"TieToEvenBelow", 2.5, 0, "0", "2"},
         FormatCase{"HugeValueKeepsEveryDigit", 1.0e20, 2, "0.00", "100000000000000000000.00"},
         FormatCase{"InfinityIsNamed", std::numeric_limits<double>::infinity(), 5, "0.0000", "INF"},
         FormatCase{"NegativeInfinityIsNamed", -std::numeric_limits<double>::infinity(), 2, "0.00", "-INF"},

@@ -37,6 +37,35 @@ TEST(WideArithmetic, PortableMultiplyEqualsTheWideType) {
     }
 }
 
+// Beside the random operands, every pair of the words where a carry or a
+// borrow runs through every column: all ones, all-ones halves, single bits.
+constexpr std::uint64_t EdgeWords[] = {0,
+                                       1,
+                                       0xFFFFFFFFu,
+                                       std::uint64_t{1} << 32,
+                                       0xFFFFFFFF00000000u,
+                                       0x7FFFFFFFFFFFFFFFu,
+                                       std::uint64_t{1} << 63,
+                                       0x80000000FFFFFFFFu,
+                                       0xFFFFFFFE00000001u,
+                                       ~std::uint64_t{0}};
+
+TEST(WideArithmetic, PortableFormsEqualTheWideTypeForEdgeWords) {
+    for (const std::uint64_t a : EdgeWords)
+        for (const std::uint64_t b : EdgeWords) {
+            EXPECT_TRUE(AsWide(MultiplyWidePortable(a, b)) == Wide{a} * b) << a << " x " << b;
+            const std::uint64_t divisor = a | std::uint64_t{1} << 63;
+            for (const std::uint64_t high : {std::uint64_t{0}, b % divisor, divisor - 1}) {
+                const TUint128 numerator{high, b};
+                const TDivision portable = DivideWidePortable(numerator, divisor);
+                EXPECT_EQ(portable.Quotient, static_cast<std::uint64_t>(AsWide(numerator) / divisor))
+                    << high << " " << b << " / " << divisor;
+                EXPECT_EQ(portable.Remainder, static_cast<std::uint64_t>(AsWide(numerator) % divisor))
+                    << high << " " << b << " / " << divisor;
+            }
+        }
+}
+
 TEST(WideArithmetic, PortableDivideEqualsTheWideType) {
     std::mt19937_64 random(11);
     for (int i = 0; i < 2000000; ++i) {
