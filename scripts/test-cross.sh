@@ -57,7 +57,7 @@ cmake --build build-aarch64 --target karvon-calc-cli table_sweep $CORE_TESTS
 # with the x87 build instead. The tests of the sort's and the text writer's
 # portable paths, the search and the rest of the core run.
 ctest --test-dir build-aarch64 -j2 --output-on-failure \
-    -E '_NOT_BUILT$|^BusDivision\.|FastPathAgainstReference'
+    -E '_NOT_BUILT$|^BusDivision\.|FastPathAgainstReference|^PlantedFaultCaughtBy\.FindFastPath$'
 
 echo "== Windows"
 cmake -S . -B build-mingw $CONFIGURE -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake >/dev/null
