@@ -163,12 +163,13 @@ step "the packaging step again gives the same bytes"
 # that two compilers' runs of one source agree, and that the build's folder does
 # not leak into the bytes, is what two whole builds in two folders show (see
 # docs/packaging.md).
-# The -dbgsym packages are left out: their debug sections came out different
-# between the whole build and the relink in one CI run (the stripped programs
-# agreed); until that is found, only the packages users install are compared.
-(cd "$OUT" && sha256sum "./karvon-calc_${version}_${arch}.deb" "./karvon-calc-cli_${version}_${arch}.deb") >"$scratch/first"
+(cd "$OUT" && sha256sum ./*.deb) >"$scratch/first"
 (
     cd "$OUT/source"
+    # debhelper keeps the -dbgsym packages' staging folders, control files
+    # included, which a clean build does not have: dpkg-gencontrol would count
+    # those files into Installed-Size.
+    rm -rf debian/.debhelper/*/dbgsym-root
     rm -rf build-deb/packaging/icons build-deb/packaging/karvon-calc-cli.1 build-deb/packaging/karvon-calc-cli.bash \
         build-deb/packaging/_karvon-calc-cli \
         build-deb/ui/karvon-calc build-deb/cli/karvon-calc-cli
