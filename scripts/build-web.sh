@@ -11,11 +11,13 @@ cd "$(dirname "$0")/.."
 # KARVON_WEB_CXX_FLAGS, when set, adds compiler flags.
 OUT=build-web
 OBJ=build-web-cmake
-cmake --workflow --preset web >/dev/null
+cmake --preset web >/dev/null
+cmake --build --preset web
 
 # The app icons, drawn by the desktop icon's own painter in a native Qt tool.
 ICONS=build-package
-cmake --workflow --preset package >/dev/null
+cmake --preset package >/dev/null
+cmake --build --preset package
 
 rm -rf "$OUT"
 mkdir -p "$OUT"

@@ -51,7 +51,9 @@ echo "== aarch64"
 # in full; the sweep below compares every item with the x87 build instead. The
 # tests of the sort's and the text writer's portable paths, the search and the
 # rest of the core run.
-cmake --workflow --preset aarch64 >/dev/null
+cmake --preset aarch64 >/dev/null
+cmake --build --preset aarch64
+ctest --preset aarch64
 
 echo "== Windows"
 cmake --preset mingw >/dev/null
@@ -65,7 +67,8 @@ for test in $WINDOWS_TESTS; do
 done
 
 echo "== WebAssembly"
-cmake --workflow --preset wasm >/dev/null
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
 
 echo "== the same tables everywhere"
 for sample in $SAMPLES; do
