@@ -55,11 +55,7 @@ void WindowTest::Restart() {
     UpdateWindow(m_main->Handle());
 }
 
-std::wstring WindowTest::TextOf(HWND control) const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+std::wstring WindowTest::TextOf(HWND control) const { return WindowText(control); }
 
 std::vector<std::string> WindowTest::ListTexts(int listId) const {
     HWND list = Control(listId);
