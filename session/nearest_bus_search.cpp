@@ -20,6 +20,12 @@ Extended ErrorPpm(float busFreq, Extended target) { return ErrorPpm(Widen(busFre
 // with room for the roundings of the clock itself.
 const Extended FloatGap = Widen(0x1p-21);
 
+TDecimalRatio ItemValue(const std::string& item) {
+    const TParsedDecimal value = ExactDecimal(item);
+    if (value.Status != TDecimalStatus::Ok) throw std::invalid_argument("an oscillator item that is no decimal");
+    return value.Value;
+}
+
 // The oscillators' decimal values: as given, or each item's own.
 std::vector<TDecimalRatio> OscillatorValues(std::span<const std::string> oscItems,
                                             std::span<const TDecimalRatio> oscValues) {
@@ -28,11 +34,7 @@ std::vector<TDecimalRatio> OscillatorValues(std::span<const std::string> oscItem
         return {oscValues.begin(), oscValues.end()};
     }
     std::vector<TDecimalRatio> values;
-    for (const std::string& item : oscItems) {
-        const TParsedDecimal value = ExactDecimal(item);
-        if (value.Status != TDecimalStatus::Ok) throw std::invalid_argument("an oscillator item that is no decimal");
-        values.push_back(value.Value);
-    }
+    for (const std::string& item : oscItems) values.push_back(ItemValue(item));
     return values;
 }
 
@@ -213,6 +215,16 @@ void TNearBusSweep::OfferPartial(TPartialChoice& partial, float fosc, TDecimalRa
                        ErrorPpm(frequencies[static_cast<std::size_t>(k)], m_target), partial.SettingsOf(k));
 }
 
+void TNearBusSweep::OfferItem(TPartialChoice& partial, const std::string& item) {
+    OfferItem(partial, item, ItemValue(item));
+}
+
+void TNearBusSweep::OfferItem(TPartialChoice& partial, const std::string& item, TDecimalRatio osc) {
+    const float fosc = OscillatorValueOf(item);
+    partial.Choose(fosc);
+    OfferPartial(partial, fosc, osc, ChoiceAdvisories(m_family, fosc));
+}
+
 TNearBusSearch TNearBusSweep::Finish() {
     m_nearest.Finish();
     return std::move(m_search);
@@ -225,11 +237,8 @@ TNearBusSearch FindNearestBuses(TCalculatorState& state, std::span<const std::st
     const std::vector<TDecimalRatio> values = OscillatorValues(oscItems, oscValues);
     TNearBusSweep sweep(state.ActiveProfile.Family, target, count, steering);
     TPartialChoice partial(state);
-    for (std::size_t position = 0; position < oscItems.size(); ++position) {
-        const float fosc = OscillatorValueOf(oscItems[position]);
-        partial.Choose(fosc);
-        sweep.OfferPartial(partial, fosc, values[position], ChoiceAdvisories(state.ActiveProfile.Family, fosc));
-    }
+    for (std::size_t position = 0; position < oscItems.size(); ++position)
+        sweep.OfferItem(partial, oscItems[position], values[position]);
     return sweep.Finish();
 }
 

@@ -110,6 +110,10 @@ public:
     // The oscillator partial has just chosen: only the entries nearest to the
     // target that could still make a row are settled and weighed.
     void OfferPartial(TPartialChoice& partial, float fosc, TDecimalRatio osc, const TOscillatorChoice& choice);
+    // An oscillator item chosen in partial and offered, at its own decimal
+    // value or at osc (an oscillator typed with more digits than the item).
+    void OfferItem(TPartialChoice& partial, const std::string& item);
+    void OfferItem(TPartialChoice& partial, const std::string& item, TDecimalRatio osc);
     // The rows in Nearer order; the sweep is spent.
     TNearBusSearch Finish();
 
