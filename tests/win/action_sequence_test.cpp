@@ -95,27 +95,18 @@ std::vector<WindowTest::TAction> RandomActionsTest::DialogActions(const TDialogI
     std::vector<TAction> actions{Key(input.TypeOver ? VK_DELETE : VK_END)};
     for (const TAction& typed : Typed(input.Keys))
         actions.push_back(typed);
-    switch (input.Ending) {
-    case TDialogEnding::TabThenOk:
-        actions.push_back(Key(VK_TAB));
-        actions.push_back(ClickOn(IDOK));
-        break;
-    case TDialogEnding::ClickOk:
-        actions.push_back(ClickOn(IDOK));
-        break;
-    case TDialogEnding::Enter:
-        actions.push_back(Key(VK_RETURN));
-        break;
-    case TDialogEnding::Escape:
-        actions.push_back(Key(VK_ESCAPE));
-        break;
-    case TDialogEnding::ClickCancel:
-        actions.push_back(ClickOn(IDCANCEL));
-        break;
-    case TDialogEnding::CloseBox:
-        actions.push_back(CloseBox());
-        break;
-    }
+    const std::vector<TAction> ending = [&]() -> std::vector<TAction> {
+        switch (input.Ending) {
+        case TDialogEnding::TabThenOk: return {Key(VK_TAB), ClickOn(IDOK)};
+        case TDialogEnding::ClickOk: return {ClickOn(IDOK)};
+        case TDialogEnding::Enter: return {Key(VK_RETURN)};
+        case TDialogEnding::Escape: return {Key(VK_ESCAPE)};
+        case TDialogEnding::ClickCancel: return {ClickOn(IDCANCEL)};
+        case TDialogEnding::CloseBox: return {CloseBox()};
+        }
+        return {};
+    }();
+    actions.insert(actions.end(), ending.begin(), ending.end());
     return actions;
 }
 
