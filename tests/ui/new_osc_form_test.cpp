@@ -255,7 +255,7 @@ private slots:
         QVERIFY(!Dialog().isEnabled());
         QCOMPARE(Dialog().NewOscEdit->text(), QStringLiteral("0"));
         QCOMPARE(Dialog().NewOscEdit->maxLength(), 9);
-        QCOMPARE(Dialog().NewOscValue, 0.0f);
+        QCOMPARE(Dialog().NewOscValue(), 0.0f);
         QVERIFY(Dialog().BitBtn1->isDefault());
         QVERIFY(!Dialog().BitBtn2->isDefault());
     }
@@ -445,12 +445,12 @@ private slots:
         const TOpening opening = Open([&](TNewOscForm& dialog) {
             TypeOver(dialog.NewOscEdit, "13");
             QTest::keyClick(dialog.NewOscEdit, Qt::Key_Tab);
-            QCOMPARE(dialog.NewOscValue, 13.0f);
+            QCOMPARE(dialog.NewOscValue(), 13.0f);
             Empty(dialog.NewOscEdit);
             QCOMPARE(dialog.NewOscEdit->text(), QString());
             QTest::keyClick(dialog.NewOscEdit, Qt::Key_Tab);
             textAfterTab = dialog.NewOscEdit->text();
-            valueAfterTab = dialog.NewOscValue;
+            valueAfterTab = dialog.NewOscValue();
             Press(dialog.BitBtn1);
         });
         QVERIFY(opening.Closed);
@@ -513,7 +513,7 @@ private slots:
             TypeOver(dialog.NewOscEdit, "2" + key + "25");
             text = dialog.NewOscEdit->text();
             QTest::keyClick(dialog.NewOscEdit, Qt::Key_Tab);
-            value = dialog.NewOscValue;
+            value = dialog.NewOscValue();
             Press(dialog.BitBtn2);
         });
         QCOMPARE(text, QStringLiteral("2") + QLatin1Char(separator) + QStringLiteral("25"));
@@ -542,7 +542,7 @@ private slots:
             TypeOver(dialog.NewOscEdit, "1.2.3");
             QTest::keyClick(dialog.NewOscEdit, Qt::Key_Tab);
             text = dialog.NewOscEdit->text();
-            value = dialog.NewOscValue;
+            value = dialog.NewOscValue();
             focusAfterError = QApplication::focusWidget();
             errors = Sink().Errors;
             PressKey(dialog.NewOscEdit, Qt::Key_Escape);
@@ -648,7 +648,7 @@ private slots:
         });
         QVERIFY(opening.Closed);
         QCOMPARE(opening.Result, int(QDialog::Accepted));
-        QCOMPARE(Dialog().NewOscValue, 13.0f);
+        QCOMPARE(Dialog().NewOscValue(), 13.0f);
         QCOMPARE(Sink().Messages, QStringList{Added});
         QCOMPARE(Written(), QByteArray::fromHex("00005041"));
     }
@@ -786,7 +786,7 @@ private slots:
         Open([&](TNewOscForm& dialog) {
             TypeOver(dialog.NewOscEdit, "27.5");
             Press(dialog.BitBtn2);
-            value = dialog.NewOscValue;
+            value = dialog.NewOscValue();
         });
         QCOMPARE(value, 27.5f);
         QVERIFY(!QFile::exists(ConfigFile));

@@ -556,13 +556,24 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.notices('findNotices'), [RANGES_NOTE])
         self.assertFalse(self.el('FindStatus').is_displayed())
 
-        # A new find stops the one under way: only its rows are shown.
-        self.el('FindTarget').clear()
-        self.el('FindTarget').send_keys('33.333')
-        self.el('FindButton').click()
-        self.run_find('20', '2')
+        # A new find stops the one under way: only its rows are shown. Both
+        # start in one script, so that the first is surely still running.
+        d.execute_script('''
+            const results = document.getElementById("FindResults");
+            const shown = window.shownRows = [];
+            results.replaceChildren();
+            new MutationObserver(() => shown.push(results.querySelectorAll("tbody tr").length))
+              .observe(results, { childList: true });
+            const find = (target, count) => {
+              document.getElementById("FindTarget").value = target;
+              document.getElementById("FindCount").value = count;
+              document.getElementById("FindButton").click();
+            };
+            find("33.333", "3");
+            find("20", "2");''')
         rows = self.found_rows()
         self.assertEqual([row[1] for row in rows], ['20.00000', '20.00000'])
+        self.assertEqual(d.execute_script('return window.shownRows'), [2])
 
         # A pick goes on while a find runs in its own worker: picked as the find
         # starts, its bus list is filled before the find's rows come.
@@ -579,12 +590,14 @@ class PageTest(unittest.TestCase):
               .observe(bus, { attributes: true, attributeFilter: ["aria-busy"] });
             document.getElementById("FindButton").click();
             const list = document.getElementById("CBoxCrystals").pickList;
+            seen.picked = performance.now();
             list.pick(list.items.indexOf("16.0000"));''')
         self.found_rows()
         self.pick_bus('40.00000')
         self.assertEqual(self.results(), KARVON_16_40)
         seen = d.execute_script('return window.seen')
         self.assertLess(seen['pick'], seen['find'])
+        type(self).timings['pick_during_find_to_filled_list_ms'] = round(seen['pick'] - seen['picked'], 1)
 
         # The whole Karvon catalogue, five times: the median is reported.
         times = []
@@ -616,6 +629,31 @@ class PageTest(unittest.TestCase):
         self.el('FindButton').click()
         rows = self.found_rows(lambda rows: rows and rows[0][0] == '21.3330' and len(rows) == 3)
         self.assertEqual(rows[1][0], '21.3330')
+
+    def test_find_rows_are_the_command_lines(self):
+        # Each case: the list, the target (exact hits, between entries, the ends
+        # of the bus range), the rows; the page's columns against the command line's.
+        cases = [('#family=karvon&list=catalogue', '24', 10), ('#family=karvon&list=catalogue', '33.333', 100),
+                 ('#family=karvon', '40', 100), ('#family=karvon', '0.5', 7), ('#family=karvon', '50', 7),
+                 ('#family=dorna&list=catalogue', '12.3456', 100), ('#family=dorna', '32', 10),
+                 ('#family=dorna', '0.5', 10)]
+        columns = ['osc', 'bus', 'ppm', 'SYNR', 'REFDV', 'POSTDIV', 'VCO', 'REFCLK', 'LOCK', 'FDIV']
+        work = pathlib.Path(tempfile.mkdtemp(prefix='karvon-web-find-'))  # no myosc.cfg, as the page's cleared storage
+        try:
+            for link, target, count in cases:
+                with self.subTest(link=link, target=target, count=count):
+                    params = dict(part.split('=') for part in link[1:].split('&'))
+                    tsv = subprocess.run([str(CLI), 'find', '--family', params['family'], '--target', target,
+                                          '--count', str(count), '--format', 'tsv']
+                                         + (['--catalogue'] if 'list' in params else []),
+                                         cwd=work, check=True, capture_output=True, text=True).stdout
+                    header, *lines = [line.split('\t') for line in tsv.splitlines()]
+                    expected = [[line[header.index(c)] for c in columns] for line in lines]
+                    self.open(link)
+                    self.run_find(target, str(count))
+                    self.assertEqual(self.found_rows(), expected)
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
 
     def test_about_shows_the_about_text(self):
         self.open()
