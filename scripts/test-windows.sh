@@ -21,12 +21,11 @@ fail() {
 
 ROOT=$PWD
 OUT=$ROOT/build-mingw/windows-checks
-CONFIGURE="-G Ninja -DCMAKE_BUILD_TYPE=Release -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_BENCH=OFF"
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target karvon-win-art
-cmake -S . -B build-mingw $CONFIGURE -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake \
-    -DKARVON_WIN_ART_TOOL="$ROOT/build/win/art/karvon-win-art" >/dev/null
-cmake --build build-mingw --target karvon-calc karvon-calc-cli win_window_tests
+# The mingw preset takes its pictures' tool from the default build.
+[ -f build/build.ninja ] || cmake --preset default
+cmake --build --preset default --target karvon-win-art
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target karvon-calc karvon-calc-cli win_window_tests
 rm -rf "$OUT"
 mkdir -p "$OUT"
 

@@ -384,6 +384,7 @@ val Texts() {
     val texts = val::object();
     texts.set("about", std::string(AboutText));
     texts.set("title", std::string(ApplicationTitle));
+    texts.set("userOscCapacity", static_cast<int>(UserOscCapacity));
     return texts;
 }
 
