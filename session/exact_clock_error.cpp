@@ -116,6 +116,15 @@ TQuotient DivideFromEstimate(const TUint256& numerator, const TUint256& divisor,
     return {quotient, remainder};
 }
 
+// A whole number below 2^128: exact below 2^64, else rounded once.
+Extended ExtendedOf(TUint128 value) {
+    const auto below64 = [](std::uint64_t part) {
+        return Widen(static_cast<double>(part >> 32)) * Widen(0x1p32) + Widen(static_cast<double>(part & 0xFFFF'FFFFu));
+    };
+    if (value.High == 0) return below64(value.Low);
+    return below64(value.High) * Widen(0x1p64) + below64(value.Low);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 10^power for 0 <= power <= 19.
@@ -209,6 +218,12 @@ std::string PlainDecimalText(TDecimalRatio value) {
 TClockRatio BusClockRatio(TMcuFamily family, const TPllCandidate& setting) {
     return {2u * (setting.Synr + 1u),
             (setting.Refdv + 1u) * static_cast<std::uint32_t>(BusDivisor(family, setting.Postdiv))};
+}
+
+Extended BusClockOf(TDecimalRatio osc, TClockRatio ratio) {
+    const std::uint32_t common = std::gcd(ratio.Multiplier, ratio.Divisor);
+    return ExtendedOf(MultiplyWide(osc.Numerator, ratio.Multiplier / common)) /
+           ExtendedOf(MultiplyWide(osc.Denominator, ratio.Divisor / common));
 }
 
 // With osc = oN / oD and target = tN / tD:

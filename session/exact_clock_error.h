@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/extended.h"
 #include "core/family_profile.h"
 #include "core/pll_candidate.h"
 #include "core/wide_arithmetic.h"
@@ -53,6 +54,13 @@ struct TClockRatio {
     std::uint32_t Divisor = 1;
 };
 TClockRatio BusClockRatio(TMcuFamily family, const TPllCandidate& setting);
+
+// The bus clock in MHz that ratio makes of osc, as one rounded division of
+// osc.Numerator x Multiplier by osc.Denominator x Divisor, the ratio taken in
+// lowest terms: every setting of one clock of one oscillator gives the same
+// bits, and so does any other oscillator whose product is that of the same
+// whole numbers. What find ranks its rows by.
+Extended BusClockOf(TDecimalRatio osc, TClockRatio ratio);
 
 // (osc x ratio - target) / target x 10^6, held exactly as a signed fraction.
 class TExactPpm {

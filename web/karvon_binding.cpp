@@ -187,7 +187,8 @@ public:
         try {
             InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
             const Extended target = FindTarget("target", targetText, m_state->ActiveProfile);
-            m_sweep = std::make_unique<TNearBusSweep>(target, static_cast<std::size_t>(std::max(count, 1)), m_steering);
+            m_sweep = std::make_unique<TNearBusSweep>(m_state->ActiveProfile.Family, target,
+                                                      static_cast<std::size_t>(std::max(count, 1)), m_steering);
         } catch (const TRefusal& refusal) {
             m_error = refusal.what();
         }
@@ -199,11 +200,8 @@ public:
     void add(const val& oscItems) {
         if (!m_error.empty()) return;
         try {
-            const TMcuFamily family = m_state->ActiveProfile.Family;
             for (std::string& item : emscripten::vecFromJSArray<std::string>(oscItems)) {
-                const float fosc = OscillatorValueOf(item);
-                m_partial.Choose(fosc);
-                m_sweep->OfferPartial(m_partial, fosc, ChoiceAdvisories(family, fosc));
+                m_sweep->OfferItem(m_partial, item);
                 m_items.push_back(std::move(item));
             }
         } catch (const std::exception& error) {
