@@ -264,7 +264,7 @@ std::string TExactPpm::Text() const {
     if (!Less(Times(thousandths.Remainder, 2), target)) ++rounded;  // at or past the half: away from zero
     std::string fraction = std::to_string(rounded % 1000);
     fraction.insert(0, 3 - fraction.size(), '0');
-    return (m_negative && !IsZero() ? "-" : "") + std::to_string(rounded / 1000) + "." + fraction;
+    return (m_negative && rounded != 0 ? "-" : "") + std::to_string(rounded / 1000) + "." + fraction;
 }
 
 }  // namespace karvon

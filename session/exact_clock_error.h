@@ -75,9 +75,9 @@ public:
     // |ppm| <= tolerance, compared exactly; tolerance within the limits above.
     bool Within(TDecimalRatio tolerance) const;
 
-    // Three decimals, rounded to nearest with halves away from zero; a
-    // negative value keeps its "-" even where it rounds to zero ("-0.000"),
-    // so 0.000 with no sign is the exact clock or less than 0.0005 ppm above.
+    // Three decimals, rounded to nearest with halves away from zero; a value
+    // that rounds to zero has no sign ("-0.000" reads as a fault, and as
+    // JSON's -0.0 it is one), so 0.000 is within 0.0005 ppm either way.
     // Throws std::overflow_error beyond 2^63 thousandths, far outside any bus range.
     std::string Text() const;
 
