@@ -168,16 +168,21 @@ private:
     std::unique_ptr<TMainWindowModel> m_model;
 };
 
-// A find over an oscillator list taken a part at a time, so that the page can
-// show how far it is. One sweep goes on from part to part, as the command
-// line's goes on from oscillator to oscillator: the rows kept so far bound
-// which entries of the next oscillator are worked out, and the rows are the
-// command line's.
-class TPageFind {
+// The finds of the page's find worker, one after another. A find takes its
+// oscillator list a part at a time, so that the page can show how far it is.
+// One sweep goes on from part to part, as the command line's goes on from
+// oscillator to oscillator: the rows kept so far bound which entries of the
+// next oscillator are worked out, and the rows are the command line's. The
+// tables are made once, for the first find: making them takes longer than a find.
+class TPageFinder {
 public:
-    // count: the page's form asks for at least one row.
-    TPageFind(const std::string& family, const std::string& targetText, int count)
-        : m_state(std::make_unique<TCalculatorState>()), m_partial(*m_state) {
+    TPageFinder() : m_state(std::make_unique<TCalculatorState>()), m_partial(*m_state) {}
+
+    // A new find; count: the page's form asks for at least one row.
+    void start(const std::string& family, const std::string& targetText, int count) {
+        m_sweep.reset();
+        m_items.clear();
+        m_error.clear();
         // A family or target that the command line refuses is refused with its message.
         try {
             InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
@@ -205,7 +210,7 @@ public:
     }
 
     // { rows, messages } of the parts added, each message once; or { error }.
-    // The find is spent.
+    // The find is over.
     val result() {
         if (!m_error.empty()) return ErrorObject(m_error);
         const TMcuFamily family = m_state->ActiveProfile.Family;
@@ -395,11 +400,12 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
         .function("copyResults", &TPageWindow::copyResults)
         .function("takeUserOscillators", &TPageWindow::takeUserOscillators)
         .function("entry", &TPageWindow::entry);
-    emscripten::class_<TPageFind>("Find")
-        .constructor<std::string, std::string, int>()
-        .function("error", &TPageFind::error)
-        .function("add", &TPageFind::add)
-        .function("result", &TPageFind::result);
+    emscripten::class_<TPageFinder>("Finder")
+        .constructor<>()
+        .function("start", &TPageFinder::start)
+        .function("error", &TPageFinder::error)
+        .function("add", &TPageFinder::add)
+        .function("result", &TPageFinder::result);
     emscripten::function("userOscValues", &UserOscValues);
     emscripten::function("addUserOscillator", &AddUserOscillator);
     emscripten::function("importUserOscFile", &ImportUserOscFile);
