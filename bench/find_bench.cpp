@@ -17,7 +17,7 @@ namespace karvon {
 namespace {
 
 using TSweep = TNearBusSearch (*)(TCalculatorState&, std::span<const std::string>, Extended, std::size_t,
-                                       const TRowSteering&);
+                                  const TRowSteering&, std::span<const TDecimalRatio>);
 
 void FindOverList(benchmark::State& run, TSweep sweep, TMcuFamily family, bool catalogue, std::size_t count) {
     auto state = std::make_unique<TCalculatorState>();
@@ -26,7 +26,7 @@ void FindOverList(benchmark::State& run, TSweep sweep, TMcuFamily family, bool c
     const std::vector<std::string> items = FillCrystalList(*state, TUserOscStore{}, '.');
     const Extended target = ParseNumberText("24", '.');
     for (auto _ : run) {
-        TNearBusSearch search = sweep(*state, items, target, count, {});
+        TNearBusSearch search = sweep(*state, items, target, count, {}, {});
         benchmark::DoNotOptimize(search.Rows.data());
     }
     run.counters["oscillators"] = static_cast<double>(items.size());

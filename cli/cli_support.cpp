@@ -28,13 +28,24 @@ bool ListableOscillator(float value) {
 
 }  // namespace
 
+std::function<std::string(const std::string&)> OneOfNames(std::vector<std::string> names) {
+    return [names = std::move(names)](const std::string& value) -> std::string {
+        std::string list;
+        for (const std::string& name : names) {
+            if (LowerCase(value) == name) return {};
+            list += (list.empty() ? "" : ", ") + name;
+        }
+        return "'" + value + "' is not one of " + list;
+    };
+}
+
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family) {
     const auto named = [](TMcuFamily member) {
         return std::string(FamilyKey(member)) + " (" + std::string(FamilyMembers(member)) + ")";
     };
     return command.add_option("--family", family, "MCU family: " + named(mfKarvon) + " or " + named(mfDorna) + ", any case")
         ->required()
-        ->check(CLI::IsMember({std::string(FamilyKey(mfKarvon)), std::string(FamilyKey(mfDorna))}, CLI::ignore_case));
+        ->check(OneOfNames({std::string(FamilyKey(mfKarvon)), std::string(FamilyKey(mfDorna))}), "");
 }
 
 void SelectFamily(TCalculatorState& state, TMcuFamily family) {

@@ -1,10 +1,12 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/calculator_state.h"
 #include "core/extended.h"
@@ -28,6 +30,10 @@ public:
 inline constexpr int NoMatchExitCode = 1;
 inline constexpr int UsageExitCode = 2;
 inline constexpr int OutputExitCode = 3;  // a file could not be written
+
+// A check that a value is one of names, in any case; its refusal names them
+// ("'x' is not one of karvon, dorna", after the option's name).
+std::function<std::string(const std::string&)> OneOfNames(std::vector<std::string> names);
 
 // --family karvon|dorna, required, in any case.
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family);

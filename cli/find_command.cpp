@@ -116,7 +116,7 @@ std::size_t CountOf(const TFindOptions& options) {
         throw TCliError("the oscillators searched give no bus frequency at all", NoMatchExitCode);
     if (options.Tolerance) {
         const TNearBusSearch nearest = FindNearestBuses(state, inputs.Items, inputs.Target, 1,
-                                                        SteeringOf(options.Steering, inputs.Family));
+                                                        SteeringOf(options.Steering, inputs.Family), inputs.OscDecimals);
         if (!nearest.Rows.empty()) {
             const TNearBus& row = nearest.Rows.front();
             throw TCliError("no bus frequency within " + *options.Tolerance + " ppm of " + options.Target +
@@ -152,7 +152,7 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     const TRowSteering steering = SteeringOf(options.Steering, inputs.Family, withinTolerance);
     std::ostream& out = context.Begin();
 
-    TNearBusSearch search = FindNearestBuses(*state, inputs.Items, inputs.Target, CountOf(options), steering);
+    TNearBusSearch search = FindNearestBuses(*state, inputs.Items, inputs.Target, CountOf(options), steering, inputs.OscDecimals);
     if (search.Rows.empty()) RefuseEmpty(search, options, inputs, *state);
     if (fragment) search.Rows.resize(1);
     PrintNotes(FindNotes(search, inputs.Family));

@@ -158,7 +158,7 @@ void AddSettingsCommand(CLI::App& app, TCommandContext& context) {
             ->type_name("N");
     bus->excludes(index);
     command->add_option("--format", options->Format, "output format: text, c (a C header fragment) or json")
-        ->check(CLI::IsMember({"text", "c", "json"}, CLI::ignore_case))
+        ->check(OneOfNames({"text", "c", "json"}), "")
         ->capture_default_str();
     AddPrefixOption(*command, options->Prefix);
     AddOutputOptions(*command, context);

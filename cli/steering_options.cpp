@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "cli_support.h"
 #include "session/value_texts.h"
 
 namespace karvon::cli {
@@ -52,7 +53,7 @@ void AddSteeringOptions(CLI::App& command, TSteeringOptions& options) {
                     "which goes first among rows of equal error, and which setting of one bus frequency a row "
                     "shows: list (the bus list's own entry, smallest SYNR, as the window shows it), low-vco "
                     "(lowest VCO frequency), short-lock (shortest lock time)")
-        ->check(CLI::IsMember({ListOrder, LowVco, ShortLock}, CLI::ignore_case))
+        ->check(OneOfNames({ListOrder, LowVco, ShortLock}), "")
         ->capture_default_str();
 }
 

@@ -53,6 +53,10 @@ struct TCalculatorState {
 
     TWorkRoom WorkRoom;
     TSettingsMemo SettingsMemo;  // ComputeRegisterSettings's, for the current Fosc
+
+    // How a choice fills both tables: null for the fast forms of core/; the
+    // tests that run the same checks over the plain forms set those of reference/.
+    void (*FillTables)(TCalculatorState& state, bool peiMode) = nullptr;
 };
 
 // Zeroes the slots the last choice wrote and both counts, which leaves both

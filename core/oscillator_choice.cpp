@@ -6,9 +6,6 @@
 #include "candidate_search.h"
 #include "extended.h"
 #include "number_text.h"
-#ifdef KARVON_PLAIN_PATH
-#include "reference/plain_choice.h"
-#endif
 
 namespace karvon {
 
@@ -25,10 +22,10 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     state.Fosc = fosc;
     const bool peiMode = UsesInternalReference(fosc);
 
-#ifdef KARVON_PLAIN_PATH
-    // The plain forms instead, to check a suspected fast-path fault with one rebuild.
-    reference::FillTablesPlain(state, peiMode);
-#else
+    if (state.FillTables) {
+        state.FillTables(state, peiMode);
+        return choice;
+    }
     // Both tables end as if zeroed whole first: the choice writes its own
     // slots, and those of the last choice that it leaves are zeroed after.
     const std::int32_t earlierCandidates = state.CandidateCount;
@@ -39,7 +36,6 @@ TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc) {
     SortCandidates(state.CandidateTable.get(), 0, state.CandidateCount);
     BuildBusTable(state);
     ZeroSlotsLeftFrom(state, earlierCandidates, earlierBuses);
-#endif
     return choice;
 }
 

@@ -1,5 +1,5 @@
-// Plain form: ChooseOscillatorValue in oscillator_choice.cpp (and through it
-// reference/plain_choice.cpp), which the plain-path build takes instead.
+// Plain form: ChooseOscillatorValue in oscillator_choice.cpp, taken instead
+// when the state's tables are filled by other forms than the fast ones.
 
 #include "partial_choice.h"
 
@@ -17,12 +17,6 @@
 namespace karvon {
 
 namespace {
-
-#ifdef KARVON_PLAIN_PATH
-constexpr bool PlainPath = true;
-#else
-constexpr bool PlainPath = false;
-#endif
 
 // Ascending order of positive floats, NaN aside, is ascending order of their
 // bits; three stable passes of 11 bits each sort 32-bit keys. A pass whose
@@ -55,8 +49,9 @@ void SortKeys(std::vector<std::uint32_t>& keys, std::vector<std::uint32_t>& scra
 void TPartialChoice::Choose(float fosc) {
     m_settled = false;
     // Ordering frequencies by their bits, and the zero slot staying first,
-    // hold for positive bus frequencies only; otherwise the whole choice.
-    m_whole = PlainPath || !(m_state.ActiveProfile.BusMin > 0.0f);
+    // hold for positive bus frequencies only; otherwise, and when the tables
+    // are filled by other forms than the fast ones, the whole choice.
+    m_whole = m_state.FillTables != nullptr || !(m_state.ActiveProfile.BusMin > 0.0f);
     if (m_whole) {
         ChooseOscillatorValue(m_state, fosc);
         TakeWholeChoice();

@@ -88,6 +88,15 @@ inline constexpr TControlPlace AboutButton{"BitBtn1", nullptr, 259, 342, 75, 25,
 inline constexpr TControlPlace FdivEdit{"FdivEdit", nullptr, 261, 289, 41, 21, ""};
 inline constexpr TControlPlace IntegerCheckBox{"IntegerCheckBox", nullptr, 27, 51, 113, 17, " Integer osc. only"};
 
+// Every control of the main window, in creation order.
+inline constexpr const TControlPlace* MainFormPlaces[] = {
+    &Label17,      &GroupBox2, &Label1,   &Label2,      &Label6,          &Label7,           &NewOscButton,
+    &GroupBox1,    &Label3,    &Label4,   &Label5,      &Label8,          &Label9,           &Label10,
+    &CBoxCrystals, &CBoxBus,   &SynEdit,  &RefEdit,     &PostEdit,        &GroupBox3,        &Label11,
+    &Label12,      &Label15,   &Label14,  &Label20,     &Label21,         &Label13,          &Label16,
+    &LockTimeEdit, &FvcoEdit,  &FrefEdit, &GroupBox4,   &ImageKarvon,     &ImageDorna,       &RadioButtonKarvon,
+    &RadioButtonDorna, &AboutButton, &FdivEdit, &IntegerCheckBox};
+
 // The family pictures: larger than their area, drawn unscaled from its top-left corner and cut.
 inline constexpr TSize FamilyPictureSize{135, 127};
 

@@ -22,8 +22,8 @@ void SortCandidatesPlain(TPllCandidate* table, std::int32_t lo, std::int32_t hi)
 void BuildBusTableAllPasses(TCalculatorState& state);
 std::vector<std::string> BusListTexts(const TCalculatorState& state);
 // The tables of one choice the plain way: ZeroWholeTables, the plain search,
-// the recursive quicksort and all the passes. The plain-path build sends the
-// calculator's own choices through this.
+// the recursive quicksort and all the passes. A state whose FillTables is this
+// sends the calculator's own choices through it.
 void FillTablesPlain(TCalculatorState& state, bool peiMode);
 TOscillatorChoice ChooseOscillatorValue(TCalculatorState& state, float fosc);
 TOscillatorChoice ChooseOscillator(TCalculatorState& state, std::string_view itemText);

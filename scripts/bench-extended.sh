@@ -10,10 +10,8 @@ cd "$(dirname "$0")/.."
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT
 for kind in x87 soft; do
-    dir="build-release-$kind"
-    cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARVON_EXTENDED="$kind" \
-        -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$dir" --parallel 2 --target karvon_core_bench
+    cmake --preset "release-$kind" >/dev/null
+    cmake --build --preset "release-$kind"
 done
 # Three rounds, the builds taking turns, five repetitions each: the machine's
 # load drifts over a minute, so each build's best repetition is compared.

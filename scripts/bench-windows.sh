@@ -8,6 +8,7 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh wine64 xvfb xdotool
 ROOT=$PWD
+title=$(./scripts/window_title.sh)
 cmake --build build-mingw --target karvon-calc win_pick_bench >/dev/null
 display=90
 while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do display=$((display + 1)); done
@@ -25,7 +26,7 @@ for run in 1 2 3 4 5; do
     start=$(date +%s%N)
     (cd "$work" && $WINE "$ROOT/build-mingw/win/karvon-calc.exe") &
     window=$!
-    xdotool search --sync --onlyvisible --name '^Karvon vOVU Zeda Beta$' >/dev/null
+    xdotool search --sync --onlyvisible --name "^$title\$" >/dev/null
     end=$(date +%s%N)
     $WINE taskkill /im karvon-calc.exe >/dev/null 2>&1
     wait $window

@@ -1,14 +1,14 @@
 #!/bin/sh
-# Builds the benchmarks with optimisation into build-release/ (or $1) and runs
+# Builds the benchmarks with optimisation into build-release/ and runs
 # them: the core (fast path and plain reference build in the same run), the
 # window on the offscreen platform, then the calculator's peak memory after
 # the typical run. Medians of 5 repetitions; the ratios compare medians.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
-BUILD_DIR="${1:-build-release}"
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build "$BUILD_DIR" --parallel 2 --target karvon_core_bench karvon_window_bench karvon-calc
+BUILD_DIR=build-release
+cmake --preset release
+cmake --build --preset release
 
 results=$(mktemp)
 trap 'rm -f "$results"' EXIT

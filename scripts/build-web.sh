@@ -4,26 +4,28 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh emscripten
-# Debian's emscripten runs its JavaScript tools on node, which finds their
-# modules (acorn) only through NODE_PATH. Its system libraries come prebuilt
-# in the package's own cache, /usr/share/emscripten/cache.
-export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
+# The web preset gives Debian's emscripten, whose JavaScript tools run on node,
+# the NODE_PATH where their modules (acorn) are; its system libraries come
+# prebuilt in the package's own cache, /usr/share/emscripten/cache.
+# KARVON_WEB_CXX_FLAGS, when set, adds compiler flags.
 OUT=build-web
 OBJ=build-web-cmake
-emcmake cmake -S . -B "$OBJ" -G Ninja -DKARVON_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_CXX_FLAGS="${KARVON_WEB_CXX_FLAGS:-} -fexceptions" >/dev/null
-cmake --build "$OBJ" --target karvon_web
+cmake --preset web >/dev/null
+cmake --build --preset web
 
 # The app icons, drawn by the desktop icon's own painter in a native Qt tool.
-ICONS=build-icons
-[ -f "$ICONS/CMakeCache.txt" ] || cmake -S . -B "$ICONS" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DKARVON_PACKAGING=ON -DKARVON_BUILD_TESTS=OFF -DKARVON_BUILD_BENCH=OFF >/dev/null
-cmake --build "$ICONS" --target karvon-icon-tool
+ICONS=build-package
+cmake --preset package >/dev/null
+cmake --build --preset package
 
 rm -rf "$OUT"
 mkdir -p "$OUT"
 cp "$OBJ/web/karvon-core.mjs" "$OBJ/web/karvon-core.wasm" web/*.html web/*.css web/*.js web/*.webmanifest "$OUT/"
+# The page's title is the window's caption.
+title=$(./scripts/window_title.sh)
+sed -i "s|<title></title>|<title>$title</title>|" "$OUT/index.html"
+grep -q "<title>$title</title>" "$OUT/index.html" || { echo "FAIL: web/index.html has no empty <title> to fill" >&2; exit 1; }
 "$ICONS/packaging/karvon-icon-tool" --web "$OUT"
 # The files the service worker keeps for a start without a network: the
 # page's own, listed once, here.

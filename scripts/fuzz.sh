@@ -1,6 +1,7 @@
 #!/bin/sh
-# Builds the libFuzzer targets with clang into build-fuzz/ and runs each for a
-# bounded time: scripts/fuzz.sh [seconds per target, default 10].
+# Builds the libFuzzer targets with clang into build-fuzz/ (the fuzz preset) and
+# runs each for a bounded time, two at a time (each holds itself to one core):
+# scripts/fuzz.sh [seconds per target, default 10].
 # New corpus entries and crash inputs go to build-fuzz/fuzz-scratch/, never into fuzz/corpus/.
 set -eu
 cd "$(dirname "$0")/.."
@@ -8,29 +9,41 @@ cd "$(dirname "$0")/.."
 
 SECONDS_PER_TARGET="${1:-10}"
 BUILD_DIR=build-fuzz
-TARGETS="parse_number_text_fuzzer user_osc_load_fuzzer pll_tables_fuzzer fast_plain_fuzzer"
+TARGETS=$(cd fuzz && ls -- *_fuzzer.cpp | sed 's/\.cpp$//')
 
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-    -DKARVON_FUZZ=ON -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_BENCH=OFF
-# shellcheck disable=SC2086
-cmake --build "$BUILD_DIR" --parallel 2 --target $TARGETS
+cmake --workflow --preset fuzz
+
+# One target's run; its summary goes to its log's last line, its exit status is the run's.
+fuzz() {
+    scratch="$BUILD_DIR/fuzz-scratch/$1"
+    mkdir -p "$scratch/corpus" "$scratch/artifacts"
+    "$BUILD_DIR/fuzz/$1" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
+        -artifact_prefix="$scratch/artifacts/" "$scratch/corpus" "fuzz/corpus/$1" >"$scratch/last-run.log" 2>&1
+}
 
 failed=""
-for target in $TARGETS; do
-    scratch="$BUILD_DIR/fuzz-scratch/$target"
-    mkdir -p "$scratch/corpus" "$scratch/artifacts"
-    log="$scratch/last-run.log"
-    echo "== $target: $SECONDS_PER_TARGET s"
-    if "$BUILD_DIR/fuzz/$target" -max_total_time="$SECONDS_PER_TARGET" -print_final_stats=1 \
-        -artifact_prefix="$scratch/artifacts/" "$scratch/corpus" "fuzz/corpus/$target" >"$log" 2>&1; then
-        executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
-        echo "   $executions executions, no failure"
-    else
-        tail -n 60 "$log"
-        echo "   FAILED: the input is in $scratch/artifacts/"
-        failed="$failed $target"
-    fi
+set -- $TARGETS
+while [ $# -gt 0 ]; do
+    first=$1 second=${2:-}
+    shift $(( $# >= 2 ? 2 : 1 ))
+    echo "== $first${second:+ and $second}: $SECONDS_PER_TARGET s"
+    fuzz "$first" & pid=$!
+    second_status=0
+    [ -z "$second" ] || fuzz "$second" || second_status=$?
+    first_status=0
+    wait "$pid" || first_status=$?
+    for target in $first $second; do
+        scratch="$BUILD_DIR/fuzz-scratch/$target"
+        if [ "$target" = "$first" ]; then status=$first_status; else status=$second_status; fi
+        if [ "$status" -eq 0 ]; then
+            executions=$(sed -n 's/^stat::number_of_executed_units: *//p' "$scratch/last-run.log")
+            echo "   $target: $executions executions, no failure"
+        else
+            tail -n 60 "$scratch/last-run.log"
+            echo "   $target FAILED: the input is in $scratch/artifacts/"
+            failed="$failed $target"
+        fi
+    done
 done
 
 if [ -n "$failed" ]; then

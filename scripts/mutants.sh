@@ -117,8 +117,7 @@ run_tests() {
 }
 
 ./scripts/install-deps.sh
-cmake -S . -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKARVON_BUILD_UI=OFF \
-    -DKARVON_BUILD_BENCH=OFF >/dev/null
+cmake --preset mutants -B "$BUILD_DIR" >/dev/null
 LOGS="$BUILD_DIR/mutants"
 rm -rf "$LOGS"
 mkdir -p "$LOGS"

@@ -8,6 +8,7 @@ if [ -z "${KARVON_MEMORY_DISPLAY:-}" ]; then
     KARVON_MEMORY_DISPLAY=1 exec xvfb-run -a -s "-screen 0 640x520x24" sh "$0" "$@"
 fi
 program=$(realpath "$1")
+title=$("$(dirname "$0")/window_title.sh")
 
 # A directory of its own, so that no myosc.cfg is read.
 workdir=$(mktemp -d)
@@ -19,7 +20,7 @@ pid=$!
 
 window=""
 for _ in $(seq 300); do
-    window=$(xdotool search --name '^Karvon vOVU Zeda Beta$' 2>/dev/null | head -n 1)
+    window=$(xdotool search --name "^$title\$" 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
 done

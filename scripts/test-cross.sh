@@ -8,11 +8,9 @@
 # gives the native hash. Build directories: build-aarch64, build-mingw, build-wasm.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine64 emscripten
+./scripts/install-deps.sh g++-aarch64-linux-gnu qemu-user g++-mingw-w64-x86-64-posix wine64 icoutils emscripten
 
-SAMPLES="karvon:16 karvon:6.354 karvon:50 dorna:1"
-CONFIGURE="-G Ninja -DCMAKE_BUILD_TYPE=Release -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_BENCH=OFF"
-CORE_TESTS="core_tests fast_path_tests soft_extended_tests"
+SAMPLES=$(grep -v "^#" tests/portability/table_samples.txt)
 OUT=build-cross-compared
 rm -rf "$OUT"
 mkdir -p "$OUT"
@@ -29,8 +27,6 @@ WINE=/usr/lib/wine/wine64 WINESERVER=/usr/lib/wine/wineserver
 # offer to download Mono or Gecko.
 export WINEPREFIX="$PWD/build-mingw/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 NODE="node --no-experimental-fetch"
-# Debian's emscripten runs its tools on node, which finds their modules only here.
-export NODE_PATH="${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs"
 
 ROOT=$PWD
 run() {  # build program arguments...
@@ -45,34 +41,34 @@ run() {  # build program arguments...
 }
 
 # The native x87 build is the reference; CI's test step has configured and built it.
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target table_sweep karvon-calc-cli
+[ -f build/build.ninja ] || cmake --preset default
+cmake --build --preset default --target table_sweep karvon-calc-cli
 
 echo "== aarch64"
-cmake -S . -B build-aarch64 $CONFIGURE -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/aarch64-linux-gnu.cmake >/dev/null
-cmake --build build-aarch64 --target karvon-calc-cli table_sweep $CORE_TESTS
-# Under qemu the soft type is slow: left out here are the proof over every float
-# of the VCO ranges and the fast-against-plain run over all 528 items, which
-# the soft build on x86-64 runs in full; the sweep below compares every item
-# with the x87 build instead. The tests of the sort's and the text writer's
-# portable paths, the search and the rest of the core run.
-ctest --test-dir build-aarch64 -j2 --output-on-failure \
-    -E '_NOT_BUILT$|^BusDivision\.|FastPathAgainstReference|^PlantedFaultCaughtBy\.FindFastPath$'
+# Under qemu the soft type is slow: the aarch64 preset runs the core's tests
+# but the exhaustive ones, the proof over every float of the VCO ranges and the
+# fast-against-plain run over all 528 items, which the soft build on x86-64 runs
+# in full; the sweep below compares every item with the x87 build instead. The
+# tests of the sort's and the text writer's portable paths, the search and the
+# rest of the core run.
+cmake --preset aarch64 >/dev/null
+cmake --build --preset aarch64
+ctest --preset aarch64
 
 echo "== Windows"
-cmake -S . -B build-mingw $CONFIGURE -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake >/dev/null
+cmake --preset mingw >/dev/null
 # The fast-against-plain tests are left out: their sort is the SSE2 one of the
 # native build, and the sweep below compares every item with the x87 build.
 WINDOWS_TESTS="core_tests soft_extended_tests"
-cmake --build build-mingw --target karvon-calc-cli table_sweep $WINDOWS_TESTS
+cmake --build --preset mingw --target karvon-calc-cli table_sweep $WINDOWS_TESTS
 # Wine starts slowly: each test program runs once, with all its tests.
 for test in $WINDOWS_TESTS; do
     run build-mingw "tests/core/$test" || fail "$test under wine"
 done
 
 echo "== WebAssembly"
-cmake -S . -B build-wasm $CONFIGURE -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/emscripten.cmake >/dev/null
-cmake --build build-wasm --target karvon-calc-cli table_sweep
+cmake --preset wasm >/dev/null
+cmake --build --preset wasm
 
 echo "== the same tables everywhere"
 for sample in $SAMPLES; do

@@ -103,17 +103,18 @@ status=0
 [ ! -s "$scratch/window-errors" ] || { echo "offscreen window wrote:"; cat "$scratch/window-errors"; exit 1; }
 wm_class=$(sed -n 's/^StartupWMClass=//p' "$root/usr/share/applications/"*.desktop)
 [ -n "$wm_class" ] || { echo "the desktop entry has no StartupWMClass"; exit 1; }
+title=$(./scripts/window_title.sh)
 (cd "$scratch" && xvfb-run -a sh -c '
     QT_QPA_PLATFORM=xcb "$0" & pid=$!
     found=1
     for _ in $(seq 100); do
-        window=$(xdotool search --name "^Karvon vOVU Zeda Beta\$" 2>/dev/null | head -n 1)
+        window=$(xdotool search --name "^$2\$" 2>/dev/null | head -n 1)
         [ -n "$window" ] && { found=0; break; }
         sleep 0.1
     done
     [ "$found" -eq 0 ] && xprop -id "$window" WM_CLASS >"$1"
     kill "$pid"
-    exit "$found"' "$root/usr/bin/karvon-calc" "$scratch/wm-class") || { echo "the main window did not appear on X"; exit 1; }
+    exit "$found"' "$root/usr/bin/karvon-calc" "$scratch/wm-class" "$title") || { echo "the main window did not appear on X"; exit 1; }
 grep -q "\"$wm_class\"\$" "$scratch/wm-class" || { echo "WM_CLASS is not the entry's $wm_class: $(cat "$scratch/wm-class")"; exit 1; }
 # The manual's typical run, byte for byte.
 sed -n '/^\$ karvon-calc-cli settings --family karvon --osc 16 --bus 40$/,/^\$ /p' docs/cli.md | sed '1d;$d' >"$scratch/readme-settings"
@@ -162,12 +163,13 @@ step "the packaging step again gives the same bytes"
 # that two compilers' runs of one source agree, and that the build's folder does
 # not leak into the bytes, is what two whole builds in two folders show (see
 # docs/packaging.md).
-# The -dbgsym packages are left out: their debug sections came out different
-# between the whole build and the relink in one CI run (the stripped programs
-# agreed); until that is found, only the packages users install are compared.
-(cd "$OUT" && sha256sum "./karvon-calc_${version}_${arch}.deb" "./karvon-calc-cli_${version}_${arch}.deb") >"$scratch/first"
+(cd "$OUT" && sha256sum ./*.deb) >"$scratch/first"
 (
     cd "$OUT/source"
+    # debhelper keeps the -dbgsym packages' staging folders, control files
+    # included, which a clean build does not have: dpkg-gencontrol would count
+    # those files into Installed-Size.
+    rm -rf debian/.debhelper/*/dbgsym-root
     rm -rf build-deb/packaging/icons build-deb/packaging/karvon-calc-cli.1 build-deb/packaging/karvon-calc-cli.bash \
         build-deb/packaging/_karvon-calc-cli \
         build-deb/ui/karvon-calc build-deb/cli/karvon-calc-cli

@@ -15,17 +15,17 @@ if grep -rn "long double\|[0-9]L\b" core catalogue cli tests fuzz bench referenc
     exit 1
 fi
 
-SAMPLES="karvon:16 karvon:6.354 karvon:50 dorna:1"
+SAMPLES=$(grep -v "^#" tests/portability/table_samples.txt)
 OUT=build-soft/compared
 mkdir -p "$OUT"
 
 # The native x87 build is the reference; CI's test step has configured and built it.
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target table_sweep karvon-calc-cli
-cmake -S . -B build-soft -G Ninja -DCMAKE_BUILD_TYPE=Release -DKARVON_EXTENDED=soft -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_BENCH=OFF
-cmake --build build-soft
-# The tests that compare the software type with the x87 unit do not depend on the build's choice; the native run has them.
-ctest --test-dir build-soft --output-on-failure -j2 -E 'SoftExtended|WideArithmetic|PlantedFault|soft_extended'
+[ -f build/build.ninja ] || cmake --preset default
+cmake --build --preset default --target table_sweep karvon-calc-cli
+# The tests that compare the software type with the x87 unit, and the planted
+# faults' checks, do not depend on the build's choice: the native run has them
+# (label native-only, left out by the soft preset).
+cmake --workflow --preset soft
 
 for sample in $SAMPLES; do
     for build in build build-soft; do

@@ -12,8 +12,8 @@ cd "$(dirname "$0")/.."
 # The native reference: every table of the four oscillator lists from the
 # command line, written by one process, and the command line itself (built in
 # build/ as the test suite builds it).
-[ -f build/CMakeCache.txt ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build --target table_sweep karvon-calc-cli window_script
+[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+cmake --build --preset default --target table_sweep karvon-calc-cli window_script
 sweep="$PWD/build/tests/portability/table_sweep"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT

@@ -3,14 +3,15 @@
 # native build's karvon-win-art), checks that both programs import only
 # Windows' own DLLs, runs the window's tests under wine on a virtual X display
 # of its own (one process at 96 dpi, one at 192), packages the zip and the
-# .msi, runs the zip's programs from another folder, and installs, starts and
-# removes the .msi, which must leave nothing behind.
+# .msi, runs the zip's programs from another folder, and installs the .msi,
+# starts the installed window (--version, and from its Start-menu entry) and
+# removes it, which must leave nothing behind.
 # Usage: scripts/test-windows.sh [--screenshots]
 #   --screenshots  also writes docs/windows.png and docs/windows-scale2.png
 # Build directory: build-mingw, shared with scripts/test-cross.sh.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 fonts-wine icoutils wixl zip unzip xvfb imagemagick
+./scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 fonts-wine icoutils wixl zip unzip xvfb imagemagick xdotool
 screenshots=false
 [ "${1:-}" = --screenshots ] && screenshots=true
 
@@ -21,12 +22,11 @@ fail() {
 
 ROOT=$PWD
 OUT=$ROOT/build-mingw/windows-checks
-CONFIGURE="-G Ninja -DCMAKE_BUILD_TYPE=Release -DKARVON_BUILD_UI=OFF -DKARVON_BUILD_BENCH=OFF"
-[ -f build/build.ninja ] || cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build --target karvon-win-art
-cmake -S . -B build-mingw $CONFIGURE -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/x86_64-w64-mingw32.cmake \
-    -DKARVON_WIN_ART_TOOL="$ROOT/build/win/art/karvon-win-art" >/dev/null
-cmake --build build-mingw --target karvon-calc karvon-calc-cli win_window_tests
+# The mingw preset takes its pictures' tool from the default build.
+[ -f build/build.ninja ] || cmake --preset default
+cmake --build --preset default --target karvon-win-art
+cmake --preset mingw >/dev/null
+cmake --build --preset mingw --target karvon-calc karvon-calc-cli win_window_tests
 rm -rf "$OUT"
 mkdir -p "$OUT"
 
@@ -116,6 +116,14 @@ $WINE reg query "$uninstall" /s | tr -d '\r' | grep -q "DisplayVersion *REG_SZ *
     >"$OUT/installed-version" || fail "the installed window's --version"
 grep -qx "karvon-calc $version" "$OUT/installed-version" ||
     fail "the installed window says '$(cat "$OUT/installed-version")'"
+# The Start-menu entry opens the window; closed as the user closes it, it ends.
+caption=$(sed -n 's/.*MainFormCaption = "\(.*\)";/\1/p' layout/form_layout.h)
+timeout 120 $WINE start /wait /unix "$(find "$WINEPREFIX/drive_c" -path '*Start Menu/Programs/Karvon_vOVU_Calc.lnk')" &
+started=$!
+timeout 60 xdotool search --sync --onlyvisible --name "^$caption\$" >/dev/null ||
+    fail "the Start-menu entry opens no window titled '$caption'"
+$WINE taskkill /im karvon-calc.exe >/dev/null 2>&1 || fail "the window started from the Start menu cannot be closed"
+wait $started || fail "the window started from the Start menu did not end well"
 $WINE msiexec /x "$msi" /qn || fail "msiexec /x"
 [ ! -e "$installed" ] || fail "$installed is left after uninstalling"
 [ "$(shortcuts)" = 0 ] || fail "the Start-menu entry is left after uninstalling"

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds and runs the whole test suite.
+# Builds and runs the whole test suite, two tests at a time.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/build.sh build
-ctest --test-dir build --output-on-failure
+./scripts/build.sh
+ctest --preset default

@@ -116,6 +116,15 @@ TQuotient DivideFromEstimate(const TUint256& numerator, const TUint256& divisor,
     return {quotient, remainder};
 }
 
+// A whole number below 2^128: exact below 2^64, else rounded once.
+Extended ExtendedOf(TUint128 value) {
+    const auto below64 = [](std::uint64_t part) {
+        return Widen(static_cast<double>(part >> 32)) * Widen(0x1p32) + Widen(static_cast<double>(part & 0xFFFF'FFFFu));
+    };
+    if (value.High == 0) return below64(value.Low);
+    return below64(value.High) * Widen(0x1p64) + below64(value.Low);
+}
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // 10^power for 0 <= power <= 19.
@@ -211,6 +220,12 @@ TClockRatio BusClockRatio(TMcuFamily family, const TPllCandidate& setting) {
             (setting.Refdv + 1u) * static_cast<std::uint32_t>(BusDivisor(family, setting.Postdiv))};
 }
 
+Extended BusClockOf(TDecimalRatio osc, TClockRatio ratio) {
+    const std::uint32_t common = std::gcd(ratio.Multiplier, ratio.Divisor);
+    return ExtendedOf(MultiplyWide(osc.Numerator, ratio.Multiplier / common)) /
+           ExtendedOf(MultiplyWide(osc.Denominator, ratio.Divisor / common));
+}
+
 // With osc = oN / oD and target = tN / tD:
 //   ppm / 10^6 = (oN x tD x Multiplier - tN x oD x Divisor) / (tN x oD x Divisor).
 // Every factor of the decimals is at most 10^16 and Multiplier and Divisor at
@@ -249,7 +264,7 @@ std::string TExactPpm::Text() const {
     if (!Less(Times(thousandths.Remainder, 2), target)) ++rounded;  // at or past the half: away from zero
     std::string fraction = std::to_string(rounded % 1000);
     fraction.insert(0, 3 - fraction.size(), '0');
-    return (m_negative && !IsZero() ? "-" : "") + std::to_string(rounded / 1000) + "." + fraction;
+    return (m_negative && rounded != 0 ? "-" : "") + std::to_string(rounded / 1000) + "." + fraction;
 }
 
 }  // namespace karvon

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/extended.h"
 #include "core/family_profile.h"
 #include "core/pll_candidate.h"
 #include "core/wide_arithmetic.h"
@@ -54,6 +55,13 @@ struct TClockRatio {
 };
 TClockRatio BusClockRatio(TMcuFamily family, const TPllCandidate& setting);
 
+// The bus clock in MHz that ratio makes of osc, as one rounded division of
+// osc.Numerator x Multiplier by osc.Denominator x Divisor, the ratio taken in
+// lowest terms: every setting of one clock of one oscillator gives the same
+// bits, and so does any other oscillator whose product is that of the same
+// whole numbers. What find ranks its rows by.
+Extended BusClockOf(TDecimalRatio osc, TClockRatio ratio);
+
 // (osc x ratio - target) / target x 10^6, held exactly as a signed fraction.
 class TExactPpm {
 public:
@@ -67,9 +75,9 @@ public:
     // |ppm| <= tolerance, compared exactly; tolerance within the limits above.
     bool Within(TDecimalRatio tolerance) const;
 
-    // Three decimals, rounded to nearest with halves away from zero; a
-    // negative value keeps its "-" even where it rounds to zero ("-0.000"),
-    // so 0.000 with no sign is the exact clock or less than 0.0005 ppm above.
+    // Three decimals, rounded to nearest with halves away from zero; a value
+    // that rounds to zero has no sign ("-0.000" reads as a fault, and as
+    // JSON's -0.0 it is one), so 0.000 is within 0.0005 ppm either way.
     // Throws std::overflow_error beyond 2^63 thousandths, far outside any bus range.
     std::string Text() const;
 

@@ -22,9 +22,6 @@
 
 namespace karvon {
 
-// The edit takes at most this many characters.
-inline constexpr int NewOscEditMaxLength = 9;
-
 // A character typed into the edit: the ASCII digits and backspace pass, a
 // comma or full stop becomes the decimal separator in force, anything else is
 // discarded (nullopt). Characters only: the filter never checks the text as a whole.

@@ -13,20 +13,11 @@
 #include <QShortcut>
 #include <QStringList>
 
-#include "catalogue/crystal_list.h"
 #include "catalogue/user_osc_store.h"
-#include "core/bus_list_text.h"
-#include "core/calculator_state.h"
-#include "core/oscillator_choice.h"
-#include "core/register_fragment.h"
-#include "core/register_settings.h"
 #include "ui/Unit1.h"
-#include "session/window_texts.h"
 #include "ui/handler_guard.h"
 #include "ui/message_sink.h"
 #include "ui/system_decimal_separator.h"
-#include "ui/user_checks.h"
-#include "ui/user_picks.h"
 #include "ui/window_colors.h"
 
 namespace karvon {
@@ -37,115 +28,103 @@ namespace {
 
 QString Text(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-// Appends the texts in order and leaves nothing chosen (Qt would choose the first).
-void FillList(QComboBox* list, const std::vector<std::string>& texts) {
+void ShowItems(QComboBox* list, const std::vector<std::string>& texts) {
     QStringList items;
     items.reserve(static_cast<qsizetype>(texts.size()));
     for (const std::string& text : texts)
         items.append(Text(text));
+    list->clear();
     list->addItems(items);
-    list->setCurrentIndex(-1);
 }
 
 }  // namespace
 
 TMainForm::TMainForm(TMessageSink& messages, TCalculatorState& state, TUserOscStore& userOscillators, QWidget* owner)
-    : QWidget(owner), m_messages(messages), m_state(state), m_userOscillators(userOscillators) {
+    : QWidget(owner), m_messages(messages) {
     // The window's face first, so that the controls measure their captions in it.
     ApplyWindowProperties();
     CreateControls();
+    LoadUserOscillators(userOscillators);
+    m_model = std::make_unique<TMainWindowModel>(state, userOscillators, [this](std::string_view text, unsigned parts) {
+        // What the action changed so far is on view while its message is.
+        Draw(parts);
+        m_messages.ShowMessage(Text(text));
+    });
+    Draw(~0u);
     WireEvents();
-    LoadUserOscillators(m_userOscillators);
-    ClearResults();
-    ShowCrystalList();
 }
 
 void TMainForm::WireEvents() {
-    // Picks and clicks come from the user only: the program's own changes run no handler.
     const auto handle = [this](void (TMainForm::*handler)()) {
         return [this, handler] { RunReportingErrors(m_messages, [this, handler] { (this->*handler)(); }); };
     };
-    OnUserPicks(CBoxCrystals, this, handle(&TMainForm::CBoxCrystalsChange));
-    OnUserPicks(CBoxBus, this, handle(&TMainForm::CBoxBusChange));
+    // Every pick and click of the user's goes to the model, which ignores those that change nothing.
+    connect(CBoxCrystals, &QComboBox::activated, this, handle(&TMainForm::CBoxCrystalsChange));
+    connect(CBoxBus, &QComboBox::activated, this, handle(&TMainForm::CBoxBusChange));
     connect(NewOscButton, &QPushButton::clicked, this, handle(&TMainForm::NewOscButtonClick));
-    OnUserChecks(RadioButtonKarvon, this, handle(&TMainForm::RadioButtonKarvonClick));
-    OnUserChecks(RadioButtonDorna, this, handle(&TMainForm::RadioButtonDornaClick));
+    connect(RadioButtonKarvon, &QRadioButton::clicked, this, handle(&TMainForm::RadioButtonKarvonClick));
+    connect(RadioButtonDorna, &QRadioButton::clicked, this, handle(&TMainForm::RadioButtonDornaClick));
     connect(BitBtn1, &QPushButton::clicked, this, handle(&TMainForm::BitBtn1Click));
     connect(IntegerCheckBox, &QCheckBox::clicked, this, handle(&TMainForm::IntegerCheckBoxClick));
     connect(new QShortcut(QKeySequence::Copy, this), &QShortcut::activated, this, handle(&TMainForm::CopyResults));
 }
 
-void TMainForm::ClearResults() {
-    CBoxBus->clear();
-    CBoxCrystals->clear();
-    EmptyResultBoxes();
-    SetFdivColor(FdivNormalColor);
-}
+void TMainForm::CBoxCrystalsChange() { Apply(m_model->PickOscillator(CBoxCrystals->currentIndex())); }
 
-void TMainForm::EmptyResultBoxes() {
-    for (QLineEdit* box : ResultBoxes())
-        box->clear();
-    m_shownResults.reset();
-}
+void TMainForm::CBoxBusChange() { Apply(m_model->PickBus(CBoxBus->currentIndex())); }
 
-void TMainForm::CBoxCrystalsChange() {
-    CBoxBus->clear();
-    SetFdivColor(FdivNormalColor);
-    EmptyResultBoxes();
-    const TOscillatorChoice choice = ChooseOscillator(m_state, CBoxCrystals->currentText().toStdString());
-    for (std::string_view message : choice.Messages())
-        m_messages.ShowMessage(Text(message));
-    FillBusListTexts(m_state, m_busTexts);
-    FillList(CBoxBus, m_busTexts);
-}
+void TMainForm::CopyResults() { Apply(m_model->CopyResults()); }
 
-void TMainForm::CBoxBusChange() {
-    const TRegisterSettings settings = ComputeRegisterSettings(m_state, CBoxBus->currentIndex());
-    m_shownResults = TShownResults{CBoxCrystals->currentText().toStdString(), CBoxBus->currentText().toStdString(), settings};
-    SynEdit->setText(Text(settings.SynText));
-    RefEdit->setText(Text(settings.RefText));
-    PostEdit->setText(Text(settings.PostText));
-    FvcoEdit->setText(Text(settings.FvcoText));
-    FrefEdit->setText(Text(settings.FrefText));
-    LockTimeEdit->setText(Text(settings.LockTimeText));
-    if (settings.HasFdiv) {
-        SetFdivColor(FdivNormalColor);
-        if (!settings.FdivWarning.empty()) {
-            m_messages.ShowMessage(Text(settings.FdivWarning));
-            SetFdivColor(FdivWarningColor);
-        }
-        FdivEdit->setText(Text(settings.FdivText));
-    } else {
-        FdivEdit->setText(Text(settings.FdivText));
-        m_messages.ShowMessage(Text(NvmBelowOneMhzMessage));
+void TMainForm::NewOscButtonClick() { Apply(m_model->AddOscillator()); }
+
+void TMainForm::RadioButtonKarvonClick() { Apply(m_model->PickFamily(mfKarvon)); }
+
+void TMainForm::RadioButtonDornaClick() { Apply(m_model->PickFamily(mfDorna)); }
+
+void TMainForm::BitBtn1Click() { Apply(m_model->ShowAbout()); }
+
+void TMainForm::IntegerCheckBoxClick() { Apply(m_model->SwitchIntegerOnly()); }
+
+void TMainForm::Apply(const TWindowChange& change) {
+    Draw(change.Parts);
+    if (!change.Error.empty())
+        m_messages.ShowError(Text(change.Error));
+    if (change.Clipboard)
+        QGuiApplication::clipboard()->setText(Text(*change.Clipboard));
+    if (change.OpensNewOscDialog) {
+        // The dialog is shown modally only from its hidden, enabled state.
+        NewOscForm->setEnabled(true);
+        NewOscForm->hide();
+        NewOscForm->exec();
     }
 }
 
-void TMainForm::CopyResults() {
-    if (!m_shownResults)
-        return;
-    const TShownResults& shown = *m_shownResults;
-    QGuiApplication::clipboard()->setText(
-        Text(RegisterFragment(m_state.ActiveProfile.Family, shown.OscText, shown.BusText, shown.Settings)));
-}
-
-void TMainForm::NewOscButtonClick() {
-    // The dialog is shown modally only from its hidden, enabled state.
-    NewOscForm->setEnabled(true);
-    NewOscForm->hide();
-    NewOscForm->exec();
-}
-
-void TMainForm::RadioButtonKarvonClick() { SwitchFamily(RadioButtonKarvon, ImageDorna, ImageKarvon, KarvonProfile); }
-
-void TMainForm::RadioButtonDornaClick() { SwitchFamily(RadioButtonDorna, ImageKarvon, ImageDorna, DornaProfile); }
-
-void TMainForm::BitBtn1Click() { m_messages.ShowMessage(QString::fromLatin1(AboutText)); }
-
-void TMainForm::IntegerCheckBoxClick() {
-    ClearResults();
-    m_state.IntegerOscOnly = IntegerCheckBox->isChecked() ? 1 : 0;
-    ShowCrystalList();
+void TMainForm::Draw(unsigned parts) {
+    const TMainWindowModel& model = *m_model;
+    if (parts & wpFamily) {
+        const bool dorna = model.Family() == mfDorna;
+        RadioButtonKarvon->setChecked(!dorna);
+        RadioButtonDorna->setChecked(dorna);
+        ImageKarvon->setVisible(!dorna);
+        ImageDorna->setVisible(dorna);
+    }
+    if (parts & wpIntegerOnly)
+        IntegerCheckBox->setChecked(model.IntegerOnly());
+    if (parts & wpOscList)
+        ShowItems(CBoxCrystals, model.OscItems());
+    if (parts & (wpOscList | wpOscChoice))
+        CBoxCrystals->setCurrentIndex(model.ChosenOsc());
+    if (parts & wpBusList)
+        ShowItems(CBoxBus, model.BusItems());
+    if (parts & (wpBusList | wpBusChoice))
+        CBoxBus->setCurrentIndex(model.ChosenBus());
+    if (parts & wpResults) {
+        QLineEdit* const boxes[ResultBoxCount] = {SynEdit, RefEdit, PostEdit, FvcoEdit, FrefEdit, LockTimeEdit, FdivEdit};
+        for (int box = 0; box < ResultBoxCount; ++box)
+            boxes[box]->setText(Text(model.ResultTexts()[box]));
+    }
+    if (parts & wpFdivWarning)
+        SetFdivColor(model.FdivWarning() ? FdivWarningColor : FdivNormalColor);
 }
 
 void TMainForm::changeEvent(QEvent* event) {
@@ -161,29 +140,12 @@ bool TMainForm::event(QEvent* event) {
     return QWidget::event(event);
 }
 
-void TMainForm::ShowCrystalList() { FillList(CBoxCrystals, FillCrystalList(m_state, m_userOscillators)); }
-
-void TMainForm::SwitchFamily(QRadioButton* radio, QLabel* hiddenPicture, QLabel* shownPicture,
-                             const TFamilyProfile& profile) {
-    if (!radio->isChecked())
-        return;
-    hiddenPicture->hide();
-    shownPicture->show();
-    InstallProfile(m_state, profile);
-    ClearResults();
-    ShowCrystalList();
-}
-
 void TMainForm::SetFdivColor(const QColor& color) {
     // Every colour group: the box is disabled, and its background must show all the same.
     QPalette palette = FdivEdit->palette();
     palette.setColor(QPalette::Base, color);
     palette.setColor(QPalette::Disabled, QPalette::Text, color == FdivWarningColor ? WarningTextColor : ResultTextColor);
     FdivEdit->setPalette(palette);
-}
-
-std::vector<QLineEdit*> TMainForm::ResultBoxes() const {
-    return {SynEdit, RefEdit, PostEdit, FvcoEdit, FrefEdit, LockTimeEdit, FdivEdit};
 }
 
 }  // namespace karvon

@@ -1,11 +1,9 @@
 #pragma once
 
 #include <QWidget>
-#include <optional>
-#include <string>
-#include <vector>
+#include <memory>
 
-#include "core/register_settings.h"
+#include "session/main_window_model.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,12 +15,10 @@ class QRadioButton;
 
 namespace karvon {
 
-struct TCalculatorState;
-struct TFamilyProfile;
-struct TUserOscStore;
 class TMessageSink;
 
-// The calculator's one main window.
+// The calculator's one main window: it draws TMainWindowModel and forwards
+// the user's actions to it.
 class TMainForm : public QWidget {
     Q_OBJECT
 
@@ -75,13 +71,10 @@ public:
     void BitBtn1Click();
     void IntegerCheckBoxClick();
 
-    // Loads the user's oscillators, empties every result and lists the
-    // oscillators of the state in force.
+    // Loads the user's oscillators and shows the model over the state in force:
+    // every result empty, the oscillators listed with none chosen.
     TMainForm(TMessageSink& messages, TCalculatorState& state, TUserOscStore& userOscillators,
               QWidget* owner = nullptr);
-
-    // Empties both lists and the seven result boxes; FdivEdit turns white.
-    void ClearResults();
 
     // Ctrl+C: the shown results as a C header fragment on the clipboard,
     // since the disabled result boxes cannot be selected. Nothing shown, nothing copied.
@@ -98,25 +91,13 @@ private:
     void ApplyWindowProperties();
     void WireEvents();
 
-    void ShowCrystalList();
-    void SwitchFamily(QRadioButton* radio, QLabel* hiddenPicture, QLabel* shownPicture, const TFamilyProfile& profile);
+    // Draws the parts of the model that changed, then what the action asks for.
+    void Draw(unsigned parts);
+    void Apply(const TWindowChange& change);
     void SetFdivColor(const QColor& color);
-    void EmptyResultBoxes();
-    std::vector<QLineEdit*> ResultBoxes() const;
-
-    // What the result boxes show, for copying; empty while they are empty.
-    struct TShownResults {
-        std::string OscText;
-        std::string BusText;
-        TRegisterSettings Settings;
-    };
-    std::optional<TShownResults> m_shownResults;
-
-    std::vector<std::string> m_busTexts;  // kept from one choice to the next, so its room is reused
 
     TMessageSink& m_messages;
-    TCalculatorState& m_state;
-    TUserOscStore& m_userOscillators;
+    std::unique_ptr<TMainWindowModel> m_model;
 };
 
 // The program's main window, from start-up to exit.

@@ -4,21 +4,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "catalogue/new_oscillator.h"
-#include "core/decimal_separator.h"
-#include "core/number_text.h"
 #include "ui/edit_events.h"
 #include "ui/handler_guard.h"
 #include "ui/message_sink.h"
-#include "session/window_texts.h"
 
 namespace karvon {
 
 TNewOscForm* NewOscForm = nullptr;
 
 namespace {
-
-constexpr char16_t Backspace = u'\b';
 
 bool IsEnterKey(const QKeyEvent& event) {
     const int key = event.key();
@@ -31,11 +25,11 @@ bool IsEnterKey(const QKeyEvent& event) {
 }  // namespace
 
 TNewOscForm::TNewOscForm(TMessageSink& messages, const TUserOscStore& userOscillators, QWidget* owner)
-    : QDialog(owner), m_messages(messages), m_userOscillators(userOscillators) {
+    : QDialog(owner), m_messages(messages), m_model(userOscillators) {
     ApplyWindowProperties();
     CreateControls();
+    NewOscEdit->setText(QString::fromStdString(m_model.EditText()));
     WireEvents();
-    NewOscEdit->setText(QStringLiteral("0"));
     setEnabled(false);
 }
 
@@ -43,63 +37,28 @@ TNewOscForm::~TNewOscForm() { FormDestroy(); }
 
 void TNewOscForm::WireEvents() {
     OnKeyPress(NewOscEdit, [this](QChar& key) { NewOscEditKeyPress(key); });
+    connect(NewOscEdit, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_model.TypeText(text.toStdString()); });
     OnExit(NewOscEdit, [this](QWidget* next) {
         if (next == BitBtn2)
-            TakeEditTextForCancel();
+            RunReportingErrors(m_messages, [this] { Apply(m_model.LeaveEditTowardsCancel(), Rejected); });
         else
-            TakeEditText();
+            RunReportingErrors(m_messages, [this] { NewOscEditExit(); });
     });
-    // Each button carries its result: the dialog closes after the step, whatever the step did.
-    connect(BitBtn1, &QPushButton::clicked, this, [this] {
-        // OK never acts on a value other than the one shown. A click from the edit
-        // and Enter find the error told and the focus back in the edit; after a
-        // quiet exit towards Cancel it is told now.
-        if (m_editUnreadable && focusWidget() != NewOscEdit)
-            TakeEditText();
-        if (m_editUnreadable)
-            return;
-        RunReportingErrors(m_messages, [this] { BitBtn1Click(); });
-        done(Accepted);
-    });
-    connect(BitBtn2, &QPushButton::clicked, this, [this] {
-        RunReportingErrors(m_messages, [this] { BitBtn2Click(); });
-        done(Rejected);
-    });
+    connect(BitBtn1, &QPushButton::clicked, this, [this] { RunReportingErrors(m_messages, [this] { BitBtn1Click(); }); });
+    connect(BitBtn2, &QPushButton::clicked, this, [this] { RunReportingErrors(m_messages, [this] { BitBtn2Click(); }); });
 }
 
-void TNewOscForm::NewOscEditExit() {
-    if (NewOscEdit->text().isEmpty())
-        NewOscEdit->setText(QStringLiteral("0"));
-    try {
-        NewOscValue = StoreFloat(ParseNumberText(NewOscEdit->text().toStdString()));
-    } catch (const EConvertError&) {
-        m_editUnreadable = true;
-        throw;
-    }
-    m_editUnreadable = false;
-}
+void TNewOscForm::NewOscEditExit() { Apply(m_model.LeaveEdit(), Rejected); }
 
 void TNewOscForm::NewOscEditKeyPress(QChar& key) {
-    const char16_t typed = key.unicode();
-    // ASCII digits only: other scripts' digits would not read as a number.
-    const bool digit = typed >= u'0' && typed <= u'9';
-    if (typed == u',' || typed == u'.')
-        key = QChar::fromLatin1(DecimalSeparator());
-    else if (!digit && typed != Backspace)
-        key = QChar();
+    const std::optional<char32_t> kept = NewOscKeyFilter(key.unicode());
+    key = kept ? QChar(static_cast<char16_t>(*kept)) : QChar();
 }
 
-void TNewOscForm::BitBtn1Click() {
-    const TNewOscResult result = AddNewOscillator(NewOscValue, m_userOscillators);
-    if (result.Outcome != TNewOscOutcome::Added) {
-        m_messages.ShowMessage(QString::fromStdString(result.Message));
-        return;
-    }
-    m_messages.ShowMessage(QString::fromLatin1(NewOscAddedMessage));
-    EndOpening();
-}
+void TNewOscForm::BitBtn1Click() { Apply(m_model.PressOk(), Accepted); }
 
-void TNewOscForm::BitBtn2Click() { EndOpening(); }
+void TNewOscForm::BitBtn2Click() { Apply(m_model.PressCancel(), Rejected); }
 
 // The file is closed after every append; all that is left is the main window,
 // which must stay usable however the dialog ended.
@@ -113,9 +72,7 @@ void TNewOscForm::keyPressEvent(QKeyEvent* event) {
     }
     if (IsEnterKey(*event) && focusWidget() == NewOscEdit) {
         event->accept();
-        // Enter takes what was typed, as leaving the edit would, before OK.
-        TakeEditText();
-        BitBtn1->click();
+        RunReportingErrors(m_messages, [this] { Apply(m_model.PressEnter(), Accepted); });
         return;
     }
     QDialog::keyPressEvent(event);
@@ -123,28 +80,28 @@ void TNewOscForm::keyPressEvent(QKeyEvent* event) {
 
 void TNewOscForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
+    m_model.Open();
     // Every opening starts in the edit with its text selected, ready to be typed over.
     NewOscEdit->setFocus();
     NewOscEdit->selectAll();
 }
 
-// The exit step with its error box. A text it cannot read keeps the focus in
-// the edit, where the user can put it right.
-void TNewOscForm::TakeEditText() {
-    RunReportingErrors(m_messages, [this] { NewOscEditExit(); });
-    if (m_editUnreadable)
-        NewOscEdit->setFocus();
-}
+// The close box.
+void TNewOscForm::reject() { RunReportingErrors(m_messages, [this] { Apply(m_model.PressCloseBox(), Rejected); }); }
 
-// Towards Cancel the text is taken where it reads; where it does not, no error
-// box stops the click: Cancel closes whatever the edit holds.
-void TNewOscForm::TakeEditTextForCancel() {
-    RunReportingErrors(m_messages, [this] {
-        try {
-            NewOscEditExit();
-        } catch (const EConvertError&) {
-        }
-    });
+void TNewOscForm::Apply(const TDialogChange& change, DialogCode result) {
+    if (change.EditTextChanged)
+        NewOscEdit->setText(QString::fromStdString(m_model.EditText()));
+    if (!change.Error.empty())
+        m_messages.ShowError(QString::fromStdString(change.Error));
+    for (const std::string& message : change.Messages)
+        m_messages.ShowMessage(QString::fromStdString(message));
+    if (change.FocusToEdit)
+        NewOscEdit->setFocus();
+    if (change.EndsOpening)
+        EndOpening();
+    if (change.Closes)
+        done(result);
 }
 
 // The dialog rests hidden and disabled until the next opening.

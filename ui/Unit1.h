@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include "session/new_osc_dialog_model.h"
+
 class QChar;
 class QKeyEvent;
 class QLabel;
@@ -11,11 +13,11 @@ class QShowEvent;
 
 namespace karvon {
 
-struct TUserOscStore;
 class TMessageSink;
 
 // The add-oscillator dialog: one frequency of the user's own, checked against
-// both tables and appended to myosc.cfg for the next start.
+// both tables and appended to myosc.cfg for the next start. It draws
+// TNewOscDialogModel and forwards the user's keys and presses to it.
 class TNewOscForm : public QDialog {
     Q_OBJECT
 
@@ -37,7 +39,10 @@ public:
     ~TNewOscForm() override;
 
     // The frequency taken at the edit's last exit, in MHz; kept between openings.
-    float NewOscValue = 0.0f;
+    float NewOscValue() const { return m_model.NewOscValue(); }
+
+    // The close box (and Qt's own rejection): closed as Cancel closes, without the Cancel step.
+    void reject() override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -48,14 +53,13 @@ private:
     void ApplyWindowProperties();
     void WireEvents();
 
-    void TakeEditText();
-    void TakeEditTextForCancel();
+    // Draws what the step changed and shows its boxes; closes with result where the step closes.
+    void Apply(const TDialogChange& change, DialogCode result);
     void EndOpening();
     void EnableMainWindow();
 
     TMessageSink& m_messages;
-    const TUserOscStore& m_userOscillators;
-    bool m_editUnreadable = false;  // the last exit step could not read the edit's text
+    TNewOscDialogModel m_model;
 };
 
 // The program's one add-oscillator dialog, from start-up to exit.

@@ -2,13 +2,15 @@
 
 #include <exception>
 
+#include "session/value_texts.h"
+
 namespace karvon {
 
 void RunReportingErrors(TMessageSink& messages, const std::function<void()>& action) {
     try {
         action();
     } catch (const std::exception& error) {
-        messages.ShowError(ErrorBoxText(QString::fromUtf8(error.what())));
+        messages.ShowError(QString::fromStdString(ErrorBoxText(error.what())));
     } catch (...) {
         // Nothing is known about a foreign exception: the box stays empty.
         messages.ShowError(QString());

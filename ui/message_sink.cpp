@@ -22,10 +22,4 @@ void TMessageBoxSink::ShowMessage(const QString& text) { ShowBox(QMessageBox::No
 
 void TMessageBoxSink::ShowError(const QString& text) { ShowBox(QMessageBox::Critical, text); }
 
-QString ErrorBoxText(const QString& message) {
-    if (!message.isEmpty() && message.back() > QLatin1Char('.'))
-        return message + QLatin1Char('.');
-    return message;
-}
-
 }  // namespace karvon

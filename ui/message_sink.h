@@ -20,8 +20,4 @@ public:
     void ShowError(const QString& text) override;
 };
 
-// An error's message as the error box shows it: a full stop is added when the
-// last character sorts after ".".
-QString ErrorBoxText(const QString& message);
-
 }  // namespace karvon

@@ -6,9 +6,9 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "catalogue/crystal_list.h"
@@ -21,6 +21,7 @@
 #include "core/decimal_separator.h"
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
+#include "core/partial_choice.h"
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "session/app_title.h"
@@ -167,18 +168,27 @@ private:
     std::unique_ptr<TMainWindowModel> m_model;
 };
 
-// A find over an oscillator list taken a part at a time, so that the page can
-// show how far it is and drop it for a new one. Each part keeps its count
-// nearest rows; the nearest count of those are the whole list's, in the same
-// order, as the rows of later parts follow on in oscillator position.
-class TPageFind {
+// The finds of the page's find worker, one after another. A find takes its
+// oscillator list a part at a time, so that the page can show how far it is.
+// One sweep goes on from part to part, as the command line's goes on from
+// oscillator to oscillator: the rows kept so far bound which entries of the
+// next oscillator are worked out, and the rows are the command line's. The
+// tables are made once, for the first find: making them takes longer than a find.
+class TPageFinder {
 public:
-    TPageFind(const std::string& family, const std::string& targetText, int count)
-        : m_state(std::make_unique<TCalculatorState>()), m_count(static_cast<std::size_t>(std::max(count, 0))) {
+    TPageFinder() : m_state(std::make_unique<TCalculatorState>()), m_partial(*m_state) {}
+
+    // A new find; count: the page's form asks for at least one row.
+    void start(const std::string& family, const std::string& targetText, int count) {
+        m_sweep.reset();
+        m_items.clear();
+        m_error.clear();
         // A family or target that the command line refuses is refused with its message.
         try {
             InstallProfile(*m_state, ProfileOf(FamilyFromName(family)));
-            m_target = FindTarget("target", targetText, m_state->ActiveProfile);
+            const Extended target = FindTarget("target", targetText, m_state->ActiveProfile);
+            m_sweep = std::make_unique<TNearBusSweep>(m_state->ActiveProfile.Family, target,
+                                                      static_cast<std::size_t>(std::max(count, 1)), m_steering);
         } catch (const TRefusal& refusal) {
             m_error = refusal.what();
         }
@@ -190,51 +200,45 @@ public:
     void add(const val& oscItems) {
         if (!m_error.empty()) return;
         try {
-            const std::vector<std::string> items = emscripten::vecFromJSArray<std::string>(oscItems);
-            TNearBusSearch part = FindNearestBuses(*m_state, items, m_target, m_count);
-            const std::size_t offset = m_items.size();
-            for (TNearBus& row : part.Rows) {
-                row.OscPosition += offset;
-                m_found.Rows.push_back(row);
+            for (std::string& item : emscripten::vecFromJSArray<std::string>(oscItems)) {
+                m_sweep->OfferItem(m_partial, item);
+                m_items.push_back(std::move(item));
             }
-            std::sort(m_found.Rows.begin(), m_found.Rows.end(), Nearer);
-            if (m_found.Rows.size() > m_count) m_found.Rows.resize(m_count);
-            std::move(part.Choices.begin(), part.Choices.end(), std::back_inserter(m_found.Choices));
-            m_found.Fosc.insert(m_found.Fosc.end(), part.Fosc.begin(), part.Fosc.end());
-            m_items.insert(m_items.end(), items.begin(), items.end());
         } catch (const std::exception& error) {
             m_error = error.what();
         }
     }
 
     // { rows, messages } of the parts added, each message once; or { error }.
-    val result() const {
+    // The find is over.
+    val result() {
         if (!m_error.empty()) return ErrorObject(m_error);
         const TMcuFamily family = m_state->ActiveProfile.Family;
+        const TNearBusSearch found = m_sweep->Finish();
         val rows = val::array();
-        for (const TNearBus& row : m_found.Rows) {
-            val found = SettingsObject(RegisterSettingsOf(family, m_found.Fosc[row.OscPosition], row.Entry));
-            found.set("osc", m_items[row.OscPosition]);
-            found.set("index", row.BusIndex);
-            found.set("bus", BusListText(row.Entry.BusFreq));
-            found.set("ppm", PpmText(row.ErrorPpm));
-            rows.call<void>("push", found);
+        for (const TNearBus& row : found.Rows) {
+            val shown = SettingsObject(RegisterSettingsOf(family, found.Fosc[row.OscPosition], row.Entry));
+            shown.set("osc", m_items[row.OscPosition]);
+            shown.set("index", row.BusIndex);
+            shown.set("bus", BusListText(row.Entry.BusFreq));
+            shown.set("ppm", PpmText(row.ErrorPpm));
+            rows.call<void>("push", shown);
         }
         val result = val::object();
         result.set("rows", rows);
         val notes = val::array();
-        for (std::string_view message : FindNotes(m_found, family)) notes.call<void>("push", std::string(message));
+        for (std::string_view message : FindNotes(found, family)) notes.call<void>("push", std::string(message));
         result.set("messages", notes);
         return result;
     }
 
 private:
     std::unique_ptr<TCalculatorState> m_state;
-    std::size_t m_count;
-    Extended m_target{};
+    TPartialChoice m_partial;
+    const TRowSteering m_steering;  // none: a row is the bus list's entry, as the window shows it
+    std::unique_ptr<TNearBusSweep> m_sweep;
     std::string m_error;
     std::vector<std::string> m_items;
-    TNearBusSearch m_found;
 };
 
 namespace {
@@ -378,6 +382,7 @@ val Texts() {
     val texts = val::object();
     texts.set("about", std::string(AboutText));
     texts.set("title", std::string(ApplicationTitle));
+    texts.set("userOscCapacity", static_cast<int>(UserOscCapacity));
     return texts;
 }
 
@@ -395,11 +400,12 @@ EMSCRIPTEN_BINDINGS(karvon_core) {
         .function("copyResults", &TPageWindow::copyResults)
         .function("takeUserOscillators", &TPageWindow::takeUserOscillators)
         .function("entry", &TPageWindow::entry);
-    emscripten::class_<TPageFind>("Find")
-        .constructor<std::string, std::string, int>()
-        .function("error", &TPageFind::error)
-        .function("add", &TPageFind::add)
-        .function("result", &TPageFind::result);
+    emscripten::class_<TPageFinder>("Finder")
+        .constructor<>()
+        .function("start", &TPageFinder::start)
+        .function("error", &TPageFinder::error)
+        .function("add", &TPageFinder::add)
+        .function("result", &TPageFinder::result);
     emscripten::function("userOscValues", &UserOscValues);
     emscripten::function("addUserOscillator", &AddUserOscillator);
     emscripten::function("importUserOscFile", &ImportUserOscFile);

@@ -52,6 +52,7 @@ const page = {
   keepLink: false,   // a link that could not be followed stays in the address until the user acts
   finder: null,      // the worker that runs finds, so that a find never holds up a pick
   findSerial: 0,
+  userOscCapacity: 0,  // how many values myosc.cfg holds: the core's limit, told at the start
 };
 
 // ---- messages ----
@@ -276,7 +277,7 @@ async function submitNewOsc(event) {
 
 async function showUserOscillators() {
   const held = await core.call('userOscValues', { file: loadUserOscFile() });
-  $('UserOscCount').textContent = held.length ? `${held.length} of 100 records:` : 'None yet.';
+  $('UserOscCount').textContent = held.length ? `${held.length} of ${page.userOscCapacity} records:` : 'None yet.';
   $('UserOscList').replaceChildren(...held.map((value, index) => {
     const text = `${+value.toPrecision(7)} MHz`;
     const remove = document.createElement('button');
@@ -487,6 +488,7 @@ async function start() {
   const texts = await core.call('texts');
   $('aboutCaption').textContent = texts.title;
   $('AboutText').textContent = texts.about;
+  page.userOscCapacity = texts.userOscCapacity;
   wire();
   page.listedUser = await showUserOscillators();
   const linked = location.hash;

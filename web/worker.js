@@ -13,6 +13,7 @@ const options = globalThis.KarvonWasmBinary
 
 const ready = KarvonCore(options).then((core) => {
   let mainWindow = null;  // the main window's model, made at the page's start
+  let finder = null;      // a find worker's, made at its first find
 
   return {
     texts: () => core.texts(),
@@ -35,18 +36,15 @@ const ready = KarvonCore(options).then((core) => {
     oscillators: ({ family, integerOnly, user }) => core.oscillators(family, integerOnly, user),
     findItems: ({ family, integerOnly, user }) => core.findItems(family, !integerOnly, user),
     find({ family, target, items, count }, progress) {
-      const search = new core.Find(family, target, count);
-      try {
-        for (let done = 0; done < items.length && !search.error();) {
-          const part = items.slice(done, done + FindPart);
-          search.add(part);
-          done += part.length;
-          progress({ done, total: items.length });
-        }
-        return search.result();
-      } finally {
-        search.delete();
+      finder ??= new core.Finder();
+      finder.start(family, target, count);
+      for (let done = 0; done < items.length && !finder.error();) {
+        const part = items.slice(done, done + FindPart);
+        finder.add(part);
+        done += part.length;
+        progress({ done, total: items.length });
       }
+      return finder.result();
     },
     userOscValues: ({ file }) => core.userOscValues(file),
     addUserOscillator: ({ text, loaded, file }) => core.addUserOscillator(text, loaded, file),

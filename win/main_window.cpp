@@ -5,18 +5,12 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "catalogue/crystal_list.h"
 #include "catalogue/user_osc_store.h"
-#include "core/bus_list_text.h"
-#include "core/calculator_state.h"
-#include "core/messages.h"
-#include "core/oscillator_choice.h"
-#include "core/register_fragment.h"
-#include "session/window_texts.h"
 #include "win/clipboard_text.h"
 #include "win/control_ids.h"
 #include "win/message_sink.h"
 #include "win/new_osc_dialog.h"
+#include "win/owned_window_proc.h"
 #include "win/resource_ids.h"
 #include "win/system_decimal_separator.h"
 #include "win/wide_text.h"
@@ -31,6 +25,21 @@ constexpr const wchar_t* WindowClassName = L"KarvonCalcMainWindow";
 constexpr int DesignedFrameWidth = 8;
 constexpr int DesignedFrameHeight = 27;
 constexpr DWORD WindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_THICKFRAME;
+constexpr unsigned AllParts = wpFamily | wpIntegerOnly | wpOscList | wpOscChoice | wpBusList | wpBusChoice |
+                              wpResults | wpFdivWarning;
+
+// The result boxes in the model's order.
+constexpr int ResultBoxIds[ResultBoxCount] = {SynEditId,  RefEditId,      PostEditId, FvcoEditId,
+                                              FrefEditId, LockTimeEditId, FdivEditId};
+
+// Each family's radio button and picture.
+struct TFamilyControls {
+    TMcuFamily Family;
+    int RadioId;
+    int PictureId;
+};
+constexpr TFamilyControls FamilyControls[] = {{mfKarvon, RadioButtonKarvonId, ImageKarvonId},
+                                              {mfDorna, RadioButtonDornaId, ImageDornaId}};
 
 // The caption with the keyboard's mnemonic before the first occurrence of letter.
 std::wstring WithMnemonic(const char* caption, wchar_t letter) {
@@ -47,23 +56,17 @@ void FillList(HWND list, const std::vector<std::string>& texts) {
     SendMessageW(list, CB_INITSTORAGE, texts.size(), texts.size() * 12 * sizeof(wchar_t));
     for (const std::string& text : texts)
         SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(text).c_str()));
-    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
     SendMessageW(list, WM_SETREDRAW, TRUE, 0);
     InvalidateRect(list, nullptr, TRUE);
 }
 
-std::string ChosenText(HWND list) {
-    const LRESULT index = SendMessageW(list, CB_GETCURSEL, 0, 0);
-    if (index == CB_ERR)
-        return {};
-    std::wstring text(static_cast<std::size_t>(SendMessageW(list, CB_GETLBTEXTLEN, index, 0)), L'\0');
-    SendMessageW(list, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    return Narrow(text);
+void SetCheck(HWND button, bool checked) { SendMessageW(button, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0); }
+
+// The model starts from the user's oscillators as myosc.cfg holds them.
+const TUserOscStore& Loaded(TUserOscStore& userOscillators) {
+    LoadUserOscillators(userOscillators);
+    return userOscillators;
 }
-
-void SetText(HWND control, std::string_view text) { SetWindowTextW(control, Wide(text).c_str()); }
-
-constexpr int ResultBoxIds[] = {SynEditId, RefEditId, PostEditId, FvcoEditId, FrefEditId, LockTimeEditId, FdivEditId};
 
 }  // namespace
 
@@ -71,14 +74,15 @@ TMainWindow::TMainWindow(HINSTANCE instance, TMessageSink& messages, TCalculator
                          TUserOscStore& userOscillators)
     : m_instance(instance),
       m_messages(messages),
-      m_state(state),
-      m_userOscillators(userOscillators),
       m_pictures(instance),
-      m_fdivColor(ColorOf(layout::FdivNormalColor)),
-      m_checkedRadio(RadioButtonKarvonId) {
+      m_model(state, Loaded(userOscillators), [this](std::string_view text, unsigned partsChanged) {
+          // The window shows what has changed so far behind the message.
+          Draw(partsChanged);
+          m_messages.ShowMessage(m_window, text);
+      }) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = OwnedWindowProc<TMainWindow, &TMainWindow::m_window, &TMainWindow::Handle>;
     windowClass.hInstance = instance;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(KARVON_ICON_ID));
     windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(KARVON_ICON_ID), IMAGE_ICON,
@@ -100,10 +104,7 @@ TMainWindow::TMainWindow(HINSTANCE instance, TMessageSink& messages, TCalculator
 
     ACCEL copy{FCONTROL | FVIRTKEY, 'C', CopyCommandId};
     m_shortcuts = CreateAcceleratorTableW(&copy, 1);
-
-    LoadUserOscillators(m_userOscillators);
-    ClearResults();
-    ShowCrystalList();
+    Draw(AllParts);
 }
 
 TMainWindow::~TMainWindow() {
@@ -143,9 +144,13 @@ void TMainWindow::CreateControls() {
         SendMessageW(list, CB_SETMINVISIBLE, l::DropDownRows, 0);
         return list;
     };
-    const auto resultBox = [&](const l::TControlPlace& place, int id) {
-        return AddControl(WC_EDITW, place, id, ES_LEFT | ES_AUTOHSCROLL | ES_READONLY | WS_DISABLED,
-                          WS_EX_CLIENTEDGE);
+    // A result box between its caption and its unit.
+    const auto resultRow = [&](const l::TControlPlace& caption, const l::TControlPlace& box, TResultBox result,
+                               const l::TControlPlace& unit) {
+        label(caption);
+        AddControl(WC_EDITW, box, ResultBoxIds[result], ES_LEFT | ES_AUTOHSCROLL | ES_READONLY | WS_DISABLED,
+                   WS_EX_CLIENTEDGE);
+        label(unit);
     };
 
     groupBox(l::GroupBox2);
@@ -159,49 +164,30 @@ void TMainWindow::CreateControls() {
                WithMnemonic(l::NewOscButton.Caption, L'N'));
 
     groupBox(l::GroupBox1);
-    label(l::Label3);
-    resultBox(l::SynEdit, SynEditId);
-    label(l::Label8);
-    label(l::Label4);
-    resultBox(l::RefEdit, RefEditId);
-    label(l::Label9);
-    label(l::Label5);
-    resultBox(l::PostEdit, PostEditId);
-    label(l::Label10);
+    resultRow(l::Label3, l::SynEdit, rbSyn, l::Label8);
+    resultRow(l::Label4, l::RefEdit, rbRef, l::Label9);
+    resultRow(l::Label5, l::PostEdit, rbPost, l::Label10);
 
     groupBox(l::GroupBox3);
-    label(l::Label11);
-    resultBox(l::FvcoEdit, FvcoEditId);
-    label(l::Label15);
-    label(l::Label20);
-    resultBox(l::FrefEdit, FrefEditId);
-    label(l::Label21);
-    label(l::Label12);
-    resultBox(l::LockTimeEdit, LockTimeEditId);
-    label(l::Label14);
-    label(l::Label13);
-    resultBox(l::FdivEdit, FdivEditId);
-    label(l::Label16);
+    resultRow(l::Label11, l::FvcoEdit, rbFvco, l::Label15);
+    resultRow(l::Label20, l::FrefEdit, rbFref, l::Label21);
+    resultRow(l::Label12, l::LockTimeEdit, rbLockTime, l::Label14);
+    resultRow(l::Label13, l::FdivEdit, rbFdiv, l::Label16);
 
     groupBox(l::GroupBox4);
     // One group: the arrow keys move between the two, Tab reaches the checked one.
-    HWND karvon = AddControl(WC_BUTTONW, l::RadioButtonKarvon, RadioButtonKarvonId,
-                             BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0,
-                             WithMnemonic(l::RadioButtonKarvon.Caption, L'K'));
+    AddControl(WC_BUTTONW, l::RadioButtonKarvon, RadioButtonKarvonId, BS_AUTORADIOBUTTON | WS_TABSTOP | WS_GROUP, 0,
+               WithMnemonic(l::RadioButtonKarvon.Caption, L'K'));
     AddControl(WC_BUTTONW, l::RadioButtonDorna, RadioButtonDornaId, BS_AUTORADIOBUTTON, 0,
                WithMnemonic(l::RadioButtonDorna.Caption, L'D'));
-    SendMessageW(karvon, BM_SETCHECK, BST_CHECKED, 0);
     AddControl(WC_STATICW, l::ImageKarvon, ImageKarvonId, SS_OWNERDRAW | WS_GROUP);
     AddControl(WC_STATICW, l::ImageDorna, ImageDornaId, SS_OWNERDRAW);
-    ShowWindow(Control(ImageDornaId), SW_HIDE);
 
     AddControl(WC_STATICW, l::Label17, Label17Id, SS_LEFT | SS_NOPREFIX);
     AddControl(WC_BUTTONW, l::AboutButton, AboutButtonId, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
                WithMnemonic(l::AboutButton.Caption, L'A'));
-    HWND integerOnly = AddControl(WC_BUTTONW, l::IntegerCheckBox, IntegerCheckBoxId,
-                                  BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0,
-                                  WithMnemonic(l::IntegerCheckBox.Caption, L'I'));
-    SendMessageW(integerOnly, BM_SETCHECK, BST_CHECKED, 0);
+    AddControl(WC_BUTTONW, l::IntegerCheckBox, IntegerCheckBoxId, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 0,
+               WithMnemonic(l::IntegerCheckBox.Caption, L'I'));
     SetFocus(Control(CBoxCrystalsId));
 }
 
@@ -244,8 +230,7 @@ void TMainWindow::LayOut() {
         const bool caption = (kind == WC_STATICW && (style & SS_TYPEMASK) == SS_LEFT) || checkable;
         if (caption && placed.Place != &layout::Label17) {
             // As the designed auto-sized captions: never narrower than their text.
-            std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(placed.Window)) + 1, L'\0');
-            text.resize(static_cast<std::size_t>(GetWindowTextW(placed.Window, text.data(), static_cast<int>(text.size()))));
+            std::wstring text = WindowText(placed.Window);
             std::erase(text, L'&');
             int needed = TextWidth(m_fonts.Window.Get(), text);
             if (checkable)
@@ -274,18 +259,6 @@ bool TMainWindow::TranslateKeys(MSG& msg) {
     if (m_shortcuts && TranslateAcceleratorW(m_window, m_shortcuts, &msg))
         return true;
     return IsDialogMessageW(m_window, &msg) != FALSE;
-}
-
-LRESULT CALLBACK TMainWindow::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TMainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TMainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
 }
 
 LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -338,55 +311,76 @@ LRESULT TMainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
+// The model's operation for a control's notification: a pick in a list, a
+// click of a button, Ctrl+C; other notifications change nothing.
 void TMainWindow::OnCommand(int id, int code) {
-    switch (id) {
-    case CBoxCrystalsId:
-        if (code == CBN_SELCHANGE)
-            Handled(&TMainWindow::CBoxCrystalsChange);
-        break;
-    case CBoxBusId:
-        if (code == CBN_SELCHANGE)
-            Handled(&TMainWindow::CBoxBusChange);
-        break;
-    case NewOscButtonId:
-        if (code == BN_CLICKED)
-            Handled(&TMainWindow::NewOscButtonClick);
-        break;
-    case RadioButtonKarvonId:
-    case RadioButtonDornaId:
-        // Only the button that becomes checked counts; a click on the checked one changes nothing.
-        if ((code == BN_CLICKED) && id != m_checkedRadio &&
-            SendMessageW(Control(id), BM_GETCHECK, 0, 0) == BST_CHECKED) {
-            m_checkedRadio = id;
-            Handled(id == RadioButtonKarvonId ? &TMainWindow::KarvonClick : &TMainWindow::DornaClick);
-        }
-        break;
-    case IntegerCheckBoxId:
-        if (code == BN_CLICKED)
-            Handled(&TMainWindow::IntegerCheckBoxClick);
-        break;
-    case AboutButtonId:
-        if (code == BN_CLICKED)
-            Handled(&TMainWindow::AboutClick);
-        break;
-    case CopyCommandId:
-        Handled(&TMainWindow::CopyResults);
-        break;
-    default:
-        break;
-    }
+    const auto forward = [&]() -> TWindowChange {
+        if (id == CopyCommandId)
+            return m_model.CopyResults();
+        if (code == CBN_SELCHANGE && id == CBoxCrystalsId)
+            return m_model.PickOscillator(ChosenPosition(id));
+        if (code == CBN_SELCHANGE && id == CBoxBusId)
+            return m_model.PickBus(ChosenPosition(id));
+        if (code != BN_CLICKED)
+            return {};
+        if (id == NewOscButtonId)
+            return m_model.AddOscillator();
+        if (id == IntegerCheckBoxId)
+            return m_model.SwitchIntegerOnly();
+        if (id == AboutButtonId)
+            return m_model.ShowAbout();
+        for (const TFamilyControls& family : FamilyControls)
+            if (id == family.RadioId)
+                return m_model.PickFamily(family.Family);
+        return {};
+    };
+    RunReportingErrors(m_messages, m_window, [&] { Apply(forward()); });
 }
 
-void TMainWindow::Handled(void (TMainWindow::*handler)()) {
-    RunReportingErrors(m_messages, m_window, [this, handler] { (this->*handler)(); });
+void TMainWindow::Apply(const TWindowChange& change) {
+    Draw(change.Parts);
+    if (!change.Error.empty())
+        m_messages.ShowError(m_window, change.Error);
+    if (change.Clipboard)
+        PutClipboardText(m_window, Wide(*change.Clipboard));
+    if (change.OpensNewOscDialog && m_dialog)
+        m_dialog->ShowModal();
+}
+
+void TMainWindow::Draw(unsigned parts) {
+    if (parts & wpFamily)
+        for (const TFamilyControls& family : FamilyControls) {
+            const bool chosen = family.Family == m_model.Family();
+            SetCheck(Control(family.RadioId), chosen);
+            ShowWindow(Control(family.PictureId), chosen ? SW_SHOW : SW_HIDE);
+        }
+    if (parts & wpIntegerOnly)
+        SetCheck(Control(IntegerCheckBoxId), m_model.IntegerOnly());
+    if (parts & wpOscList)
+        FillList(Control(CBoxCrystalsId), m_model.OscItems());
+    if (parts & (wpOscList | wpOscChoice))
+        SendMessageW(Control(CBoxCrystalsId), CB_SETCURSEL, static_cast<WPARAM>(m_model.ChosenOsc()), 0);
+    if (parts & wpBusList)
+        FillList(Control(CBoxBusId), m_model.BusItems());
+    if (parts & (wpBusList | wpBusChoice))
+        SendMessageW(Control(CBoxBusId), CB_SETCURSEL, static_cast<WPARAM>(m_model.ChosenBus()), 0);
+    if (parts & wpResults)
+        for (int box = 0; box < ResultBoxCount; ++box)
+            SetText(Control(ResultBoxIds[box]), m_model.ResultTexts()[static_cast<std::size_t>(box)]);
+    if (parts & wpFdivWarning)
+        InvalidateRect(Control(FdivEditId), nullptr, TRUE);
+}
+
+int TMainWindow::ChosenPosition(int listId) const {
+    return static_cast<int>(SendMessageW(Control(listId), CB_GETCURSEL, 0, 0));
 }
 
 HBRUSH TMainWindow::ControlColor(HDC dc, HWND control) {
     const int id = GetDlgCtrlID(control);
-    if (id == FdivEditId || (id >= SynEditId && id <= LockTimeEditId)) {
+    if (id >= SynEditId && id <= FdivEditId) {
         // Disabled, yet their background is the program's to set: white, or red as a warning.
-        const bool warning = id == FdivEditId && m_fdivColor == ColorOf(layout::FdivWarningColor);
-        SetBkColor(dc, warning ? m_fdivColor : ColorOf(layout::FdivNormalColor));
+        const bool warning = id == FdivEditId && m_model.FdivWarning();
+        SetBkColor(dc, ColorOf(warning ? layout::FdivWarningColor : layout::FdivNormalColor));
         if (warning)
             SetTextColor(dc, RGB(0, 0, 0));
         return warning ? m_brushes.FdivWarning.Get() : m_brushes.FdivNormal.Get();
@@ -400,103 +394,6 @@ HBRUSH TMainWindow::ControlColor(HDC dc, HWND control) {
 void TMainWindow::DrawPicture(const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &item.rcItem, m_brushes.Window.Get());
     m_pictures.Draw(item.hDC, item.rcItem, item.CtlID == ImageKarvonId, m_scale);
-}
-
-void TMainWindow::CBoxCrystalsChange() {
-    const int index = static_cast<int>(SendMessageW(Control(CBoxCrystalsId), CB_GETCURSEL, 0, 0));
-    if (index == m_crystalIndex)
-        return;
-    m_crystalIndex = index;
-    SendMessageW(Control(CBoxBusId), CB_RESETCONTENT, 0, 0);
-    m_busIndex = -1;
-    SetFdivColor(ColorOf(layout::FdivNormalColor));
-    EmptyResultBoxes();
-    const TOscillatorChoice choice = ChooseOscillator(m_state, ChosenText(Control(CBoxCrystalsId)));
-    for (std::string_view message : choice.Messages())
-        m_messages.ShowMessage(m_window, message);
-    FillBusListTexts(m_state, m_busTexts);
-    FillList(Control(CBoxBusId), m_busTexts);
-}
-
-void TMainWindow::CBoxBusChange() {
-    const int index = static_cast<int>(SendMessageW(Control(CBoxBusId), CB_GETCURSEL, 0, 0));
-    if (index == m_busIndex)
-        return;
-    m_busIndex = index;
-    const TRegisterSettings settings = ComputeRegisterSettings(m_state, index);
-    m_shownResults = TShownResults{ChosenText(Control(CBoxCrystalsId)), ChosenText(Control(CBoxBusId)), settings};
-    SetText(Control(SynEditId), settings.SynText);
-    SetText(Control(RefEditId), settings.RefText);
-    SetText(Control(PostEditId), settings.PostText);
-    SetText(Control(FvcoEditId), settings.FvcoText);
-    SetText(Control(FrefEditId), settings.FrefText);
-    SetText(Control(LockTimeEditId), settings.LockTimeText);
-    if (settings.HasFdiv) {
-        SetFdivColor(ColorOf(layout::FdivNormalColor));
-        if (!settings.FdivWarning.empty()) {
-            m_messages.ShowMessage(m_window, settings.FdivWarning);
-            SetFdivColor(ColorOf(layout::FdivWarningColor));
-        }
-        SetText(Control(FdivEditId), settings.FdivText);
-    } else {
-        SetText(Control(FdivEditId), settings.FdivText);
-        m_messages.ShowMessage(m_window, NvmBelowOneMhzMessage);
-    }
-}
-
-void TMainWindow::NewOscButtonClick() {
-    if (m_dialog)
-        m_dialog->ShowModal();
-}
-
-void TMainWindow::KarvonClick() { SwitchFamily(ImageKarvonId, KarvonProfile); }
-
-void TMainWindow::DornaClick() { SwitchFamily(ImageDornaId, DornaProfile); }
-
-void TMainWindow::SwitchFamily(int pictureId, const TFamilyProfile& profile) {
-    ShowWindow(Control(pictureId == ImageKarvonId ? ImageDornaId : ImageKarvonId), SW_HIDE);
-    ShowWindow(Control(pictureId), SW_SHOW);
-    InstallProfile(m_state, profile);
-    ClearResults();
-    ShowCrystalList();
-}
-
-void TMainWindow::IntegerCheckBoxClick() {
-    ClearResults();
-    m_state.IntegerOscOnly = SendMessageW(Control(IntegerCheckBoxId), BM_GETCHECK, 0, 0) == BST_CHECKED ? 1 : 0;
-    ShowCrystalList();
-}
-
-void TMainWindow::AboutClick() { m_messages.ShowMessage(m_window, AboutText); }
-
-void TMainWindow::CopyResults() {
-    if (!m_shownResults)
-        return;
-    const TShownResults& shown = *m_shownResults;
-    PutClipboardText(m_window,
-                     Wide(RegisterFragment(m_state.ActiveProfile.Family, shown.OscText, shown.BusText, shown.Settings)));
-}
-
-void TMainWindow::ClearResults() {
-    SendMessageW(Control(CBoxBusId), CB_RESETCONTENT, 0, 0);
-    SendMessageW(Control(CBoxCrystalsId), CB_RESETCONTENT, 0, 0);
-    m_crystalIndex = -1;
-    m_busIndex = -1;
-    EmptyResultBoxes();
-    SetFdivColor(ColorOf(layout::FdivNormalColor));
-}
-
-void TMainWindow::EmptyResultBoxes() {
-    for (int id : ResultBoxIds)
-        SetWindowTextW(Control(id), L"");
-    m_shownResults.reset();
-}
-
-void TMainWindow::ShowCrystalList() { FillList(Control(CBoxCrystalsId), FillCrystalList(m_state, m_userOscillators)); }
-
-void TMainWindow::SetFdivColor(COLORREF color) {
-    m_fdivColor = color;
-    InvalidateRect(Control(FdivEditId), nullptr, TRUE);
 }
 
 }  // namespace karvon::win

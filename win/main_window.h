@@ -1,20 +1,16 @@
 #pragma once
 
-#include <memory>
-#include <optional>
-#include <string>
 #include <vector>
 
 #include <windows.h>
 
-#include "core/register_settings.h"
 #include "layout/form_layout.h"
+#include "session/main_window_model.h"
 #include "win/dpi_scale.h"
 #include "win/window_resources.h"
 
 namespace karvon {
 struct TCalculatorState;
-struct TFamilyProfile;
 struct TUserOscStore;
 }  // namespace karvon
 
@@ -23,10 +19,11 @@ namespace karvon::win {
 class TMessageSink;
 class TNewOscDialog;
 
-// The calculator's main window: draws the calculation's results and forwards
-// each user action to the operation that serves it.
+// The calculator's main window: draws TMainWindowModel's state and forwards
+// each user action to the model's operation for it.
 class TMainWindow {
 public:
+    // Reads myosc.cfg into userOscillators, as the program's start does.
     TMainWindow(HINSTANCE instance, TMessageSink& messages, TCalculatorState& state, TUserOscStore& userOscillators);
     ~TMainWindow();
     TMainWindow(const TMainWindow&) = delete;
@@ -38,7 +35,6 @@ public:
     void SetNewOscDialog(TNewOscDialog* dialog) { m_dialog = dialog; }
     // The keyboard's shortcuts, Tab and mnemonics; true when msg was taken.
     bool TranslateKeys(MSG& msg);
-    COLORREF FdivColor() const { return m_fdivColor; }
 
 private:
     struct TPlacedControl {
@@ -59,27 +55,13 @@ private:
     void DrawPicture(const DRAWITEMSTRUCT& item);
     HBRUSH ControlColor(HDC dc, HWND control);
 
-    // The user's actions.
-    void CBoxCrystalsChange();
-    void CBoxBusChange();
-    void NewOscButtonClick();
-    void KarvonClick();
-    void DornaClick();
-    void SwitchFamily(int pictureId, const TFamilyProfile& profile);
-    void IntegerCheckBoxClick();
-    void AboutClick();
-    void CopyResults();
-
-    void ClearResults();
-    void EmptyResultBoxes();
-    void ShowCrystalList();
-    void SetFdivColor(COLORREF color);
-    void Handled(void (TMainWindow::*handler)());
+    // What an operation of the model changed: drawn, then its error, copy or dialog.
+    void Apply(const TWindowChange& change);
+    void Draw(unsigned parts);
+    int ChosenPosition(int listId) const;
 
     HINSTANCE m_instance;
     TMessageSink& m_messages;
-    TCalculatorState& m_state;
-    TUserOscStore& m_userOscillators;
     TNewOscDialog* m_dialog = nullptr;
     HWND m_window = nullptr;
     HACCEL m_shortcuts = nullptr;
@@ -88,19 +70,7 @@ private:
     TWindowBrushes m_brushes;
     TFamilyPictures m_pictures;
     std::vector<TPlacedControl> m_controls;
-    COLORREF m_fdivColor;
-    // A list's change runs its handler only when the user picks another entry than the one chosen.
-    int m_crystalIndex = -1;
-    int m_busIndex = -1;
-    int m_checkedRadio;
-    std::vector<std::string> m_busTexts;
-
-    struct TShownResults {
-        std::string OscText;
-        std::string BusText;
-        TRegisterSettings Settings;
-    };
-    std::optional<TShownResults> m_shownResults;  // what Copy puts on the clipboard
+    TMainWindowModel m_model;
 };
 
 }  // namespace karvon::win

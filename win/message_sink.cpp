@@ -17,10 +17,4 @@ void TMessageBoxSink::ShowMessage(HWND owner, std::string_view text) { ShowBox(o
 
 void TMessageBoxSink::ShowError(HWND owner, std::string_view text) { ShowBox(owner, text, MB_ICONERROR); }
 
-std::string ErrorBoxText(std::string message) {
-    if (!message.empty() && message.back() > '.')
-        message += '.';
-    return message;
-}
-
 }  // namespace karvon::win

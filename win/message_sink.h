@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include "session/value_texts.h"
+
 namespace karvon::win {
 
 // Where the windows' messages go. Both kinds are modal: the caller waits
@@ -22,10 +24,6 @@ public:
     void ShowMessage(HWND owner, std::string_view text) override;
     void ShowError(HWND owner, std::string_view text) override;
 };
-
-// An error's message as the error box shows it: a full stop is added when the
-// last character sorts after ".".
-std::string ErrorBoxText(std::string message);
 
 // Runs one handler; an error it raises ends that handler only and is reported in the error box.
 template <typename Action>

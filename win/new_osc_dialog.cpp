@@ -4,13 +4,9 @@
 
 #include <stdexcept>
 
-#include "catalogue/new_oscillator.h"
-#include "core/decimal_separator.h"
-#include "core/extended.h"
-#include "core/number_text.h"
-#include "session/window_texts.h"
 #include "win/control_ids.h"
 #include "win/message_sink.h"
+#include "win/owned_window_proc.h"
 #include "win/wide_text.h"
 
 namespace karvon::win {
@@ -23,7 +19,6 @@ constexpr DWORD WindowExStyle = WS_EX_TOOLWINDOW | WS_EX_DLGMODALFRAME;
 // Posted when the focus leaves the edit, so that the exit step's error box
 // opens after the focus has moved, not inside the move.
 constexpr UINT EditExitMessage = WM_APP + 1;
-constexpr wchar_t Backspace = L'\b';
 
 const layout::TControlPlace* const Places[] = {&layout::NewOscEdit, &layout::OkButton, &layout::CancelButton,
                                                &layout::NewOscLabel};
@@ -33,10 +28,10 @@ constexpr int PlaceIds[] = {NewOscEditId, IDOK, IDCANCEL, NewOscLabelId};
 
 TNewOscDialog::TNewOscDialog(HINSTANCE instance, HWND owner, TMessageSink& messages,
                              const TUserOscStore& userOscillators)
-    : m_instance(instance), m_owner(owner), m_messages(messages), m_userOscillators(userOscillators) {
+    : m_instance(instance), m_owner(owner), m_messages(messages), m_model(userOscillators) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = WindowProc;
+    windowClass.lpfnWndProc = OwnedWindowProc<TNewOscDialog, &TNewOscDialog::m_window, &TNewOscDialog::Handle>;
     windowClass.hInstance = instance;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = m_brushes.Window.Get();
@@ -49,7 +44,7 @@ TNewOscDialog::TNewOscDialog(HINSTANCE instance, HWND owner, TMessageSink& messa
         throw std::runtime_error("The add-oscillator dialog cannot be created");
     CreateControls();
     LayOut(static_cast<int>(GetDpiForWindow(m_window)));
-    SetWindowTextW(Control(NewOscEditId), L"0");
+    SetText(Control(NewOscEditId), m_model.EditText());
 }
 
 TNewOscDialog::~TNewOscDialog() {
@@ -104,20 +99,20 @@ void TNewOscDialog::ShowModal() {
                  0, SWP_NOZORDER | SWP_NOSIZE | SWP_NOACTIVATE);
 
     EnableWindow(m_owner, FALSE);
-    m_open = true;
+    Apply(m_model.Open());
     m_exitPending = false;
-    m_unreadableTold = false;
     ShowWindow(m_window, SW_SHOW);
     // Every opening starts in the edit with its text selected, ready to be typed over.
     HWND edit = Control(NewOscEditId);
     SetFocus(edit);
     SendMessageW(edit, EM_SETSEL, 0, -1);
     MSG msg;
-    while (m_open) {
+    while (m_model.IsOpen()) {
         const BOOL got = GetMessageW(&msg, nullptr, 0, 0);
         if (got <= 0) {
             // The program is ending: the outer loop must see it too.
             PostQuitMessage(got == 0 ? static_cast<int>(msg.wParam) : 0);
+            m_model.PressCloseBox();
             break;
         }
         if (IsDialogMessageW(m_window, &msg))
@@ -125,35 +120,21 @@ void TNewOscDialog::ShowModal() {
         TranslateMessage(&msg);
         DispatchMessageW(&msg);
     }
-    m_open = false;
     // The owner first, so that it, not another program, takes the activation back.
     EnableWindow(m_owner, TRUE);
     ShowWindow(m_window, SW_HIDE);
     EnableWindow(m_window, FALSE);
 }
 
-LRESULT CALLBACK TNewOscDialog::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* self = static_cast<TNewOscDialog*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
-        self->m_window = window;
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TNewOscDialog*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!self)
-        return DefWindowProcW(window, message, wParam, lParam);
-    return self->Handle(message, wParam, lParam);
-}
-
 LRESULT CALLBACK TNewOscDialog::EditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
                                          DWORD_PTR data) {
     auto* self = reinterpret_cast<TNewOscDialog*>(data);
     if (message == WM_CHAR) {
-        self->m_unreadableTold = false;
-        auto typed = static_cast<wchar_t>(wParam);
-        if (!self->NewOscEditKeyPress(typed))
+        const std::optional<char32_t> passed = NewOscKeyFilter(static_cast<char32_t>(wParam));
+        if (!passed)
             return 0;
-        wParam = typed;
-    } else if (message == WM_KILLFOCUS && self->m_open) {
+        wParam = static_cast<WPARAM>(*passed);
+    } else if (message == WM_KILLFOCUS && self->m_model.IsOpen()) {
         self->m_exitPending = true;
         self->m_exitTowards = reinterpret_cast<HWND>(wParam);
         PostMessageW(self->m_window, EditExitMessage, 0, 0);
@@ -164,22 +145,25 @@ LRESULT CALLBACK TNewOscDialog::EditProc(HWND edit, UINT message, WPARAM wParam,
 LRESULT TNewOscDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case EditExitMessage:
-        RunPendingExit();
+        RunReportingErrors(m_messages, m_window, [this] { RunPendingExit(); });
         return 0;
     case WM_COMMAND:
-        if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDOK)
-            OkClick();
-        else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDCANCEL)
-            CancelClick();
+        RunReportingErrors(m_messages, m_window, [&] {
+            if (LOWORD(wParam) == NewOscEditId && HIWORD(wParam) == EN_CHANGE)
+                m_model.TypeText(Narrow(WindowText(Control(NewOscEditId))));
+            else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDOK)
+                OkClick();
+            else if (HIWORD(wParam) == BN_CLICKED && LOWORD(wParam) == IDCANCEL)
+                CancelClick();
+        });
         return 0;
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         SetBkColor(reinterpret_cast<HDC>(wParam), ColorOf(layout::SkyBlue));
         return reinterpret_cast<LRESULT>(m_brushes.Window.Get());
     case WM_CLOSE:
-        // The close box ends the opening as Cancel does, without the Cancel step.
         m_exitPending = false;
-        m_open = false;
+        Apply(m_model.PressCloseBox());
         return 0;
     case WM_DPICHANGED:
         LayOut(HIWORD(wParam));
@@ -190,96 +174,45 @@ LRESULT TNewOscDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcW(m_window, message, wParam, lParam);
 }
 
-bool TNewOscDialog::NewOscEditKeyPress(wchar_t& typed) const {
-    // ASCII digits only: other scripts' digits would not read as a number.
-    const bool digit = typed >= L'0' && typed <= L'9';
-    if (typed == L',' || typed == L'.') {
-        typed = static_cast<wchar_t>(DecimalSeparator());
-        return true;
-    }
-    return digit || typed == Backspace;
-}
-
-void TNewOscDialog::NewOscEditExit() {
-    HWND edit = Control(NewOscEditId);
-    if (GetWindowTextLengthW(edit) == 0)
-        SetWindowTextW(edit, L"0");
-    wchar_t text[layout::NewOscMaxLength + 2] = {};
-    GetWindowTextW(edit, text, static_cast<int>(std::size(text)));
-    try {
-        m_newOscValue = StoreFloat(ParseNumberText(Narrow(text)));
-    } catch (const EConvertError&) {
-        m_editUnreadable = true;
-        throw;
-    }
-    m_editUnreadable = false;
-}
-
-bool TNewOscDialog::RunPendingExit() {
+// The edit's exit, once the focus has moved on: towards Cancel, or within the dialog otherwise.
+void TNewOscDialog::RunPendingExit() {
     if (!m_exitPending)
-        return false;
+        return;
     m_exitPending = false;
     // Leaving the dialog altogether is no exit within it.
-    if (!m_open || !m_exitTowards || !IsChild(m_window, m_exitTowards))
-        return false;
-    if (m_exitTowards == Control(IDCANCEL))
-        TakeEditTextForCancel();
-    else
-        TakeEditText();
-    return true;
-}
-
-// The exit step with its error box. A text it cannot read keeps the focus in
-// the edit, where the user can put it right.
-void TNewOscDialog::TakeEditText() {
-    RunReportingErrors(m_messages, m_window, [this] { NewOscEditExit(); });
-    m_unreadableTold = m_editUnreadable;
-    if (m_editUnreadable)
-        SetFocus(Control(NewOscEditId));
-}
-
-// Towards Cancel the text is taken where it reads; where it does not, no
-// error box stops the click: Cancel closes whatever the edit holds.
-void TNewOscDialog::TakeEditTextForCancel() {
-    try {
-        NewOscEditExit();
-    } catch (const EConvertError&) {
-    }
+    if (!m_model.IsOpen() || !m_exitTowards || !IsChild(m_window, m_exitTowards))
+        return;
+    Apply(m_exitTowards == Control(IDCANCEL) ? m_model.LeaveEditTowardsCancel() : m_model.LeaveEdit());
 }
 
 void TNewOscDialog::OkClick() {
-    if (!m_open)
+    if (!m_model.IsOpen())
         return;
-    // OK never acts on a value other than the one shown. A click from the
-    // edit has left it, and an unreadable text has been told; Enter takes what
-    // was typed, as leaving the edit would; after a quiet exit towards Cancel
-    // an unreadable text is told now.
-    const bool told = RunPendingExit() || m_unreadableTold;
-    m_unreadableTold = false;
-    if (!told && (GetFocus() == Control(NewOscEditId) || m_editUnreadable))
-        TakeEditText();
-    if (m_editUnreadable)
-        return;
-    RunReportingErrors(m_messages, m_window, [this] {
-        const TNewOscResult result = AddNewOscillator(m_newOscValue, m_userOscillators);
-        if (result.Outcome != TNewOscOutcome::Added) {
-            m_messages.ShowMessage(m_window, result.Message);
-            return;
-        }
-        m_messages.ShowMessage(m_window, NewOscAddedMessage);
-    });
-    // OK carries its result: the dialog closes whatever the step did.
-    EndOpening();
+    // Enter in the edit comes with the focus still there; a click has taken
+    // the focus, and the edit's exit, still pending, runs first.
+    const bool enterInEdit = GetFocus() == Control(NewOscEditId);
+    RunPendingExit();
+    Apply(enterInEdit ? m_model.PressEnter() : m_model.PressOk());
 }
 
 void TNewOscDialog::CancelClick() {
-    if (!m_open)
+    if (!m_model.IsOpen())
         return;
     // The focus moved on before Cancel came: that exit runs first.
     RunPendingExit();
-    EndOpening();
+    Apply(m_model.PressCancel());
 }
 
-void TNewOscDialog::EndOpening() { m_open = false; }
+void TNewOscDialog::Apply(const TDialogChange& change) {
+    HWND edit = Control(NewOscEditId);
+    if (change.EditTextChanged)
+        SetText(edit, m_model.EditText());
+    if (!change.Error.empty())
+        m_messages.ShowError(m_window, change.Error);
+    for (const std::string& message : change.Messages)
+        m_messages.ShowMessage(m_window, message);
+    if (change.FocusToEdit)
+        SetFocus(edit);
+}
 
 }  // namespace karvon::win

@@ -1,7 +1,5 @@
 #include "win/wide_text.h"
 
-#include <windows.h>
-
 namespace karvon::win {
 
 std::wstring Wide(std::string_view text) {
@@ -24,5 +22,13 @@ std::string Narrow(std::wstring_view text) {
                         nullptr);
     return narrow;
 }
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+void SetText(HWND window, std::string_view text) { SetWindowTextW(window, Wide(text).c_str()); }
 
 }  // namespace karvon::win

@@ -174,10 +174,14 @@ TEST_F(UserOscStoreTest, AppendUsesTheRelativeNameInTheCurrentDirectory) {
     EXPECT_EQ(store.UserOscTable[0], 16.5f);
 }
 
-// A write error partway through a record must not leave its first bytes behind.
-TEST_F(UserOscStoreTest, AppendCutShortLeavesNoPartialRecord) {
-    const TBytes before = MyoscRecords({20.5f});
-    WriteBytes(File(), before);
+// A write error partway through a record (the disk full: here a file-size
+// limit) must not leave its first bytes behind, in a file with records or in one
+// the append makes.
+class UserOscAppendCutShortTest : public UserOscStoreTest, public testing::WithParamInterface<std::vector<float>> {};
+
+TEST_P(UserOscAppendCutShortTest, LeavesNoPartialRecordAndTellsTheReason) {
+    const TBytes before = MyoscRecords(GetParam());
+    if (!GetParam().empty()) WriteBytes(File(), before);
 
     rlimit saved{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
@@ -193,6 +197,12 @@ TEST_F(UserOscStoreTest, AppendCutShortLeavesNoPartialRecord) {
     EXPECT_EQ(result.Reason, std::system_category().message(EFBIG));
     EXPECT_EQ(ReadBytes(File()), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Files, UserOscAppendCutShortTest,
+                         testing::Values(std::vector<float>{20.5f}, std::vector<float>{}),
+                         [](const testing::TestParamInfo<std::vector<float>>& info) {
+                             return info.param.empty() ? std::string("NewFile") : std::string("FileWithRecords");
+                         });
 
 struct TPreparedPlace {
     fs::path directory;  // made the current directory for the append
@@ -258,20 +268,18 @@ TEST_P(UserOscAppendFailureTest, ReportsTheSystemsReasonAndWritesNothing) {
 INSTANTIATE_TEST_SUITE_P(
     Places, UserOscAppendFailureTest,
     testing::Values(
-        AppendFailureCase{"DirectoryWhereNoFileCanBeCreated",
-                          [](const fs::path&) { return TPreparedPlace{"/proc"}; }, ENOENT},
+        AppendFailureCase{"LinkIntoAMissingFolder",
+                          [](const fs::path& scratch) {
+                              fs::create_symlink(scratch / "missing" / UserOscFileName, scratch / UserOscFileName);
+                              return TPreparedPlace{scratch};
+                          },
+                          ENOENT},
         AppendFailureCase{"DirectoryNamedLikeTheFile",
                           [](const fs::path& scratch) {
                               fs::create_directory(scratch / UserOscFileName);
                               return TPreparedPlace{scratch};
                           },
                           EISDIR},
-        AppendFailureCase{"FullDisk",
-                          [](const fs::path& scratch) {
-                              fs::create_symlink("/dev/full", scratch / UserOscFileName);
-                              return TPreparedPlace{scratch};
-                          },
-                          ENOSPC},
         AppendFailureCase{"ReadOnlyDirectory",
                           [](const fs::path& scratch) {
                               fs::permissions(scratch, fs::perms::owner_all | fs::perms::group_read |

@@ -206,7 +206,24 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OptionOfAnotherCommand", "buses --family karvon --osc 16 --index 3",
                     "error: unknown option --index of buses"},
         RefusalCase{"OptionSlipWithValue", "settings --family karvon --osc 16 --indx=3",
-                    "error: unknown option --indx of settings; did you mean --index?"}),
+                    "error: unknown option --indx of settings; did you mean --index?"},
+        // What the parser refuses, in the program's words, naming the option.
+        RefusalCase{"NoCommand", "", "error: a command is required: buses, oscillators, table, settings, find"},
+        RefusalCase{"RequiredOptionMissing", "buses --family karvon", "error: buses: --osc is required"},
+        RefusalCase{"ValueMissing", "find --family karvon --target", "error: find: --target needs a value (MHZ)"},
+        RefusalCase{"OptionsThatExcludeEachOther", "find --family karvon --target 24 --osc 16 --catalogue",
+                    "error: find: --osc and --catalogue exclude each other"},
+        RefusalCase{"OptionTwice", "find --family karvon --target 24 --osc 16 --osc 12",
+                    "error: find: --osc is given more than once"},
+        RefusalCase{"IndexNotAWholeNumber", "settings --family karvon --osc 16 --index x",
+                    "error: settings: --index: 'x' is not a whole number"},
+        RefusalCase{"ArgumentNotExpected", "find --family karvon --target 24 extra",
+                    "error: find: unexpected argument 'extra'"},
+        RefusalCase{"FamilyUnknown", "find --family x --target 24", "error: --family: 'x' is not one of karvon, dorna"},
+        RefusalCase{"FormatUnknown", "find --family karvon --target 24 --format xml",
+                    "error: --format: 'xml' is not one of text, tsv, json, c"},
+        RefusalCase{"PreferenceUnknown", "find --family karvon --target 24 --prefer fast",
+                    "error: --prefer: 'fast' is not one of list, low-vco, short-lock"}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CommandLine, FormatFamilyAndCountAllTakeAnyCase) {

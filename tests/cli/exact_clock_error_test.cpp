@@ -120,18 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
         PpmCase{"FloatSaysMoreThanTheClock", "21.0526", {38, 24}, "33.333", "8.500", false},
         PpmCase{"FloatSaysLessThanTheClock", "21.3330", {50, 32}, "33.333", "-5.625", false},
         PpmCase{"ExactHitOfAFloatHit", "16", {6, 4}, "24", "0.000", true},
-        // Rounding: halves away from zero, a negative keeps its sign at zero.
+        // Rounding: halves away from zero, no sign on a zero.
         PpmCase{"HalfRoundsUp", "1.0000000005", Unity, "1", "0.001", false},
         PpmCase{"NegativeHalfRoundsDown", "0.9999999995", Unity, "1", "-0.001", false},
         PpmCase{"BelowHalfRoundsToZero", "1.000000000499999", Unity, "1", "0.000", false},
-        PpmCase{"SmallNegativeKeepsItsSign", "0.9999999996", Unity, "1", "-0.000", false},
+        PpmCase{"SmallNegativeRoundsToAnUnsignedZero", "0.9999999996", Unity, "1", "0.000", false},
         PpmCase{"TwoAndAHalfThousandthsAwayFromZero", "1.0000000025", Unity, "1", "0.003", false},
         PpmCase{"WholePpm", "1.0000025", Unity, "1", "2.500", false},
         // The far ends of the bus ranges.
         PpmCase{"HundredTimesTheTarget", "50", Unity, "0.5", "99000000.000", false},
         PpmCase{"HundredthOfTheTarget", "0.5", Unity, "50", "-990000.000", false},
         // Sixteen digits on both sides.
-        PpmCase{"SixteenDigits", "1.000000000000001", Unity, "1.000000000000002", "-0.000", false},
+        PpmCase{"SixteenDigits", "1.000000000000001", Unity, "1.000000000000002", "0.000", false},
         PpmCase{"SixteenDigitsApart", "9999999999999999", Unity, "9999999999999998", "0.000", false}),
     [](const testing::TestParamInfo<PpmCase>& info) { return std::string(info.param.name); });
 

@@ -111,6 +111,42 @@ INSTANTIATE_TEST_SUITE_P(
                     "-4149.378"}),
     [](const testing::TestParamInfo<NearestCase>& info) { return std::string(info.param.name); });
 
+struct RankCase {
+    const char* name;
+    const char* arguments;
+    const char* column;
+    std::vector<std::string> values;  // of the column, in row order
+};
+
+void PrintTo(const RankCase& c, std::ostream* out) { *out << c.name; }
+
+class FindRankTest : public FindCommand, public testing::WithParamInterface<RankCase> {};
+
+TEST_P(FindRankTest, RowsRunByTheClockTheBoardRunsAt) {
+    const RankCase& c = GetParam();
+    const auto run = RunCli(std::string(c.arguments) + " --format tsv");
+    EXPECT_EQ(run.exitCode, 0);
+    std::vector<std::string> values;
+    for (const TRow& row : Rows(run)) values.push_back(row.at(c.column));
+    EXPECT_EQ(values, c.values);
+}
+
+// 25 MHz x 5 / 13 is one clock, which the list holds as two 32-bit values a
+// bit apart (the 115 MHz VCO's the nearer); 0.019 and 0.021 ppm are the exact
+// errors of two catalogue rows whose 32-bit errors rank the other way.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FindRankTest,
+    testing::Values(
+        RankCase{"OneClockTwoBitPatternsTheLowerVcoFirst",
+                 "find --family karvon --osc 25 --target 9.615384 --prefer low-vco --count 2", "VCO",
+                 {"38.46", "115.38"}},
+        RankCase{"OneClockTwoBitPatternsInListOrder", "find --family karvon --osc 25 --target 9.615384 --count 2",
+                 "index", {"5165", "5166"}},
+        RankCase{"ToleranceRanksByTheExactError",
+                 "find --family karvon --target 0.50011573 --catalogue --tolerance 1 --count 2", "exact_ppm",
+                 {"0.019", "0.021"}}),
+    [](const testing::TestParamInfo<RankCase>& info) { return std::string(info.param.name); });
+
 TEST_F(FindCommand, TenRowsByDefaultWithTheErrorGrowing) {
     const auto rows = Rows(RunCli("find --family karvon --osc 16 --target 40 --format tsv"));
     ASSERT_EQ(rows.size(), 10u);
@@ -251,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LockBelowTheShortest", "find --family karvon --target 24 --max-lock-us 156.39",
                     "error: --max-lock-us: 156.39 us is below the shortest Karvon lock time, 156.40 us (reference "
                     "clock 40 MHz)"},
+        // Dorna's 64 MHz VCO keeps REFCLK to 32 MHz, short of its 40 MHz limit.
+        RefusalCase{"LockBelowWhatDornaReaches", "find --family dorna --target 24 --max-lock-us 157.99",
+                    "error: --max-lock-us: 157.99 us is below the shortest Dorna lock time, 158.00 us (reference "
+                    "clock 32 MHz)"},
         RefusalCase{"UnknownPreference", "find --family karvon --target 24 --prefer fast", ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
@@ -265,9 +305,11 @@ TEST_F(FindCommand, CountAllListsEveryEntry) {
     const auto largest = RunCli("find --family dorna --target 8 --count 2147483647 --format tsv");
     EXPECT_EQ(largest.lines, all.lines);
 
+    // Rows run by the error of the clock itself, which the 32-bit ppm does not always follow.
     const auto rows = Rows(all);
     for (std::size_t i = 1; i < rows.size(); ++i)
-        EXPECT_LE(Abs(ParseNumberText(rows[i - 1].at("ppm"), '.')), Abs(ParseNumberText(rows[i].at("ppm"), '.')))
+        EXPECT_LE(Abs(ParseNumberText(rows[i - 1].at("exact_ppm"), '.')),
+                  Abs(ParseNumberText(rows[i].at("exact_ppm"), '.')))
             << "row " << i;
     EXPECT_EQ(RunCli("find --family dorna --target 8 --count every").exitCode, 2);
 }
@@ -329,8 +371,11 @@ TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
     std::vector<TKey> all;
     for (std::size_t position = 0; position < items.size(); ++position) {
         ChooseOscillator(*state, items[position]);
+        const TDecimalRatio osc = ExactDecimal(items[position]).Value;
         for (std::int32_t k = 0; k < state->BusCount; ++k) {
-            const Extended error = (Widen(state->BusTable[k].BusFreq) - target) / target * Widen(1.0e6);
+            // Ranked by the clock the entry's dividers make of the item's decimal value.
+            const Extended clock = BusClockOf(osc, BusClockRatio(c.family, state->BusTable[k]));
+            const Extended error = (clock - target) / target * Widen(1.0e6);
             all.emplace_back(Abs(error), position, k, state->BusTable[k].BusFreq);
         }
     }

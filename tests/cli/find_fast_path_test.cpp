@@ -84,6 +84,7 @@ void ExpectSameSearch(const TNearBusSearch& fast, const TNearBusSearch& plain, c
     for (std::size_t r = 0; r < plain.Rows.size(); ++r) {
         const TNearBus& a = fast.Rows[r];
         const TNearBus& b = plain.Rows[r];
+        EXPECT_TRUE(a.TrueErrorPpm == b.TrueErrorPpm) << where << ", row " << r;
         EXPECT_TRUE(a.ErrorPpm == b.ErrorPpm) << where << ", row " << r;
         EXPECT_EQ(a.OscPosition, b.OscPosition) << where << ", row " << r;
         EXPECT_EQ(a.BusIndex, b.BusIndex) << where << ", row " << r;
@@ -120,10 +121,17 @@ std::vector<Extended> ListTargets(const TCalculatorState& chosen) {
 
 class FindFastPath : public testing::TestWithParam<reference::TOscillatorList> {};
 
+// An oscillator typed with one digit more than the item, 4e-5 MHz above it: 0.8
+// to 40 ppm, which the fast sweep's window must take in.
+TDecimalRatio TypedBeyondItem(const std::string& item) {
+    return ExactDecimal(item + (item.find('.') == std::string::npos ? ".00004" : "4")).Value;
+}
+
 // Each item alone, as find --osc sweeps it: the whole choice is made once and
 // offered to the plain sweep of every case. Without steering every target,
 // with each steering an exact hit and a target between two entries (a steered
-// sweep of one oscillator weighs every setting, the plain one as well).
+// sweep of one oscillator weighs every setting, the plain one as well); the
+// item typed with a digit more at those two targets.
 TEST_P(FindFastPath, EachItemGivesTheRowsOfItsWholeChoice) {
     const reference::TOscillatorList& list = GetParam();
     auto plainState = std::make_unique<TCalculatorState>();
@@ -132,14 +140,15 @@ TEST_P(FindFastPath, EachItemGivesTheRowsOfItsWholeChoice) {
     cli::SelectFamily(*fastState, list.Family);
     std::vector<TSteeringCase> steerings = SteeringCases();
     std::erase_if(steerings, [](const TSteeringCase& c) { return c.tolerance != nullptr; });  // needs a target text
-    const auto check = [&](const std::string& item, const TOscillatorChoice& choice, Extended target,
-                           const TSteeringCase& steeringCase, std::size_t count) {
+    const auto check = [&](const std::string& item, TDecimalRatio osc, const TOscillatorChoice& choice,
+                           Extended target, const TSteeringCase& steeringCase, std::size_t count) {
         const std::vector<std::string> items{item};
+        const std::vector<TDecimalRatio> oscs{osc};
         const TRowSteering steering = SteeringOf(steeringCase, list.Family, items, "");
-        TNearBusSweep plain(target, count, steering);
-        plain.OfferChosen(*plainState, choice);
-        ExpectSameSearch(FindNearestBuses(*fastState, items, target, count, steering), plain.Finish(),
-                         item + " at " + FormatFixed(StoreDouble(target), 9, "0.000000000", '.') + " MHz, " +
+        TNearBusSweep plain(list.Family, target, count, steering);
+        plain.OfferChosen(*plainState, choice, osc);
+        ExpectSameSearch(FindNearestBuses(*fastState, items, target, count, steering, oscs), plain.Finish(),
+                         item + " as " + PlainDecimalText(osc) + " at " + FormatFixed(StoreDouble(target), 9, "0.000000000", '.') + " MHz, " +
                              steeringCase.name + ", count " + std::to_string(count));
     };
     for (const std::string& item : list.Items) {
@@ -149,10 +158,21 @@ TEST_P(FindFastPath, EachItemGivesTheRowsOfItsWholeChoice) {
         std::vector<Extended> targets = listTargets;
         for (const std::string& text : RangeTargets(plainState->ActiveProfile))
             targets.push_back(ParseNumberText(text, '.'));
+        const TDecimalRatio own = ExactDecimal(item).Value;
+        const TDecimalRatio typed = TypedBeyondItem(item);
         for (const Extended target : targets)
-            for (const std::size_t count : {std::size_t{1}, std::size_t{12}}) check(item, choice, target, steerings[0], count);
+            for (const std::size_t count : {std::size_t{1}, std::size_t{12}})
+                check(item, own, choice, target, steerings[0], count);
         for (std::size_t s = 1; s < steerings.size(); ++s)
-            for (const Extended target : {listTargets[1], listTargets[3]}) check(item, choice, target, steerings[s], 12);
+            for (const Extended target : {listTargets[1], listTargets[3]}) check(item, own, choice, target, steerings[s], 12);
+        // 0.7 ppm nearer to the upper of two entries by their 32-bit values
+        // (0.35 ppm further apart than their roundings), and nearer to the lower by their clocks.
+        const Extended offMiddle = listTargets[3] * Widen(1.0000007);
+        for (const Extended target : {listTargets[1], offMiddle}) {
+            for (const std::size_t count : {std::size_t{1}, std::size_t{12}})
+                check(item, typed, choice, target, steerings[0], count);
+            check(item, typed, choice, target, steerings[1], 12);
+        }
         if (HasFailure()) return;
     }
 }
@@ -184,10 +204,10 @@ TEST_P(FindFastPath, TheWholeListGivesTheRowsOfWholeChoices) {
         add("24", steerings[s], 1000);
     }
     std::deque<TNearBusSweep> plain;
-    for (const TCase& c : cases) plain.emplace_back(c.target, c.count, c.steering);
+    for (const TCase& c : cases) plain.emplace_back(list.Family, c.target, c.count, c.steering);
     for (const std::string& item : list.Items) {
         const TOscillatorChoice choice = ChooseOscillator(*state, item);
-        for (TNearBusSweep& sweep : plain) sweep.OfferChosen(*state, choice);
+        for (TNearBusSweep& sweep : plain) sweep.OfferChosen(*state, choice, ExactDecimal(item).Value);
     }
     for (std::size_t c = 0; c < cases.size(); ++c)
         ExpectSameSearch(FindNearestBuses(*state, list.Items, cases[c].target, cases[c].count, cases[c].steering),

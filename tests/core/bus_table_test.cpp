@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/bus_list_text.h"
@@ -16,7 +17,11 @@
 namespace karvon {
 namespace {
 
+using testing_support::ChoiceForms;
+using testing_support::FormAndCaseName;
+using testing_support::FormName;
 using testing_support::StateAfterChoice;
+using testing_support::TChoiceForm;
 
 struct Dividers {
     int synr, refdv, postdiv;
@@ -80,11 +85,11 @@ struct EntryCase {
 
 void PrintTo(const EntryCase& c, std::ostream* os) { *os << c.name; }
 
-class BusEntriesTest : public testing::TestWithParam<EntryCase> {};
+class BusEntriesTest : public testing::TestWithParam<std::tuple<TChoiceForm, EntryCase>> {};
 
 TEST_P(BusEntriesTest, KeepsOneEntryPerBusFrequency) {
-    const EntryCase& c = GetParam();
-    auto state = StateAfterChoice(c.family, c.osc);
+    const auto& [form, c] = GetParam();
+    auto state = StateAfterChoice(form, c.family, c.osc);
     const std::vector<std::string> texts = BusListTexts(*state);
     ASSERT_EQ(state->BusCount, c.busCount);
     ASSERT_EQ(texts.size(), static_cast<std::size_t>(c.busCount));
@@ -110,7 +115,7 @@ TEST_P(BusEntriesTest, KeepsOneEntryPerBusFrequency) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BusEntriesTest,
-    testing::Values(
+    testing::Combine(testing::ValuesIn(ChoiceForms), testing::Values(
         EntryCase{"Karvon16",
                   mfKarvon,
                   "16.0000",
@@ -150,8 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"32.00000", {3, 0, 0}}},
                   {{"8.00000", {1, 0, 1}}, {"16.00000", {1, 0, 0}}, {"24.00000", {2, 0, 0}}, {"25.00000", {24, 7, 0}}}},
         EntryCase{"Karvon6_354NearTies", mfKarvon, "6.3540", 1632, {}, {}, {}},
-        EntryCase{"KarvonInternalReferenceIsEmpty", mfKarvon, "1.0000", 0, {}, {}, {}}),
-    [](const testing::TestParamInfo<EntryCase>& info) { return std::string(info.param.name); });
+        EntryCase{"KarvonInternalReferenceIsEmpty", mfKarvon, "1.0000", 0, {}, {}, {}})),
+    FormAndCaseName<EntryCase>);
 
 int RepeatedTexts(const std::vector<std::string>& texts, int times) {
     std::map<std::string, int> counts;
@@ -161,8 +166,10 @@ int RepeatedTexts(const std::vector<std::string>& texts, int times) {
     return repeated;
 }
 
-TEST(BusListTexts, FloatsOneBitApartAreSeparateItemsWithTheSameText) {
-    auto karvon4 = StateAfterChoice(mfKarvon, "4.0000");
+class BusListTextsOfAChoice : public testing::TestWithParam<TChoiceForm> {};
+
+TEST_P(BusListTextsOfAChoice, FloatsOneBitApartAreSeparateItemsWithTheSameText) {
+    auto karvon4 = StateAfterChoice(GetParam(), mfKarvon, "4.0000");
     const auto texts4 = BusListTexts(*karvon4);
     EXPECT_EQ(texts4[26], "0.53333");
     EXPECT_EQ(texts4[27], "0.53333");
@@ -172,7 +179,7 @@ TEST(BusListTexts, FloatsOneBitApartAreSeparateItemsWithTheSameText) {
     EXPECT_EQ(DividersOf(karvon4->BusTable[27]), (Dividers{3, 0, 15}));
     EXPECT_EQ(RepeatedTexts(texts4, 2), 36);
 
-    auto karvon16 = StateAfterChoice(mfKarvon, "16.0000");
+    auto karvon16 = StateAfterChoice(GetParam(), mfKarvon, "16.0000");
     const auto texts16 = BusListTexts(*karvon16);
     EXPECT_EQ(RepeatedTexts(texts16, 2), 341);
     EXPECT_EQ(RepeatedTexts(texts16, 3), 1);
@@ -184,9 +191,11 @@ TEST(BusListTexts, FloatsOneBitApartAreSeparateItemsWithTheSameText) {
         EXPECT_EQ(DividersOf(karvon16->BusTable[1021 + k]), eightNinths[k].second);
     }
 
-    auto dorna1 = StateAfterChoice(mfDorna, "1.0000");
+    auto dorna1 = StateAfterChoice(GetParam(), mfDorna, "1.0000");
     EXPECT_EQ(RepeatedTexts(BusListTexts(*dorna1), 2), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, BusListTextsOfAChoice, testing::ValuesIn(ChoiceForms), FormName);
 
 }  // namespace
 }  // namespace karvon

@@ -3,7 +3,9 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "core/messages.h"
@@ -16,7 +18,11 @@
 namespace karvon {
 namespace {
 
+using testing_support::ChoiceForms;
+using testing_support::FormAndCaseName;
+using testing_support::FormName;
 using testing_support::StateAfterChoice;
+using testing_support::TChoiceForm;
 
 // The candidates as the search appends them, before any sorting.
 std::unique_ptr<TCalculatorState> StateAfterSearch(TMcuFamily family, float fosc) {
@@ -36,12 +42,14 @@ struct CountCase {
     bool rangeNote;
 };
 
-class CandidateCountTest : public testing::TestWithParam<CountCase> {};
+void PrintTo(const CountCase& c, std::ostream* os) { *os << c.name; }
+
+class CandidateCountTest : public testing::TestWithParam<std::tuple<TChoiceForm, CountCase>> {};
 
 TEST_P(CandidateCountTest, CountsCandidatesAndShowsTheRightNotes) {
-    const CountCase& c = GetParam();
+    const auto& [form, c] = GetParam();
     TOscillatorChoice choice;
-    auto state = StateAfterChoice(c.family, c.item, &choice);
+    auto state = StateAfterChoice(form, c.family, c.item, &choice);
     EXPECT_EQ(state->CandidateCount, c.candidates);
 
     std::vector<std::string_view> expected;
@@ -53,7 +61,9 @@ TEST_P(CandidateCountTest, CountsCandidatesAndShowsTheRightNotes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CandidateCountTest,
-    testing::Values(CountCase{"Karvon16", mfKarvon, "16.0000", 11078, false, false},
+    testing::Combine(
+        testing::ValuesIn(ChoiceForms),
+        testing::Values(CountCase{"Karvon16", mfKarvon, "16.0000", 11078, false, false},
                     CountCase{"Karvon4AtLowerBound", mfKarvon, "4.0000", 3306, false, false},
                     CountCase{"Karvon3_6864", mfKarvon, "3.6864", 2068, false, true},
                     CountCase{"Karvon17", mfKarvon, "17.0000", 11542, false, true},
@@ -64,8 +74,8 @@ INSTANTIATE_TEST_SUITE_P(
                     CountCase{"DornaInternalReference", mfDorna, "1.0000", 544, true, false},
                     CountCase{"Dorna8", mfDorna, "8.0000", 2560, false, false},
                     CountCase{"Dorna4", mfDorna, "4.0000", 1408, false, false},
-                    CountCase{"Dorna16", mfDorna, "16.0000", 4864, false, false}),
-    [](const testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+                    CountCase{"Dorna16", mfDorna, "16.0000", 4864, false, false})),
+    FormAndCaseName<CountCase>);
 
 TEST(SearchCandidates, Karvon16AppendsInLoopOrder) {
     auto state = StateAfterSearch(mfKarvon, 16.0f);
@@ -117,8 +127,10 @@ TEST(SearchCandidates, RoundsTheQuotientAndProductInExtendedPrecision) {
     EXPECT_EQ(state->CandidateCount, 4200);
 }
 
-TEST(ChooseOscillator, UnreadableTextLeavesTheStateAsItWas) {
-    auto state = StateAfterChoice(mfKarvon, "16.0000");
+class ChooseOscillatorTest : public testing::TestWithParam<TChoiceForm> {};
+
+TEST_P(ChooseOscillatorTest, UnreadableTextLeavesTheStateAsItWas) {
+    auto state = StateAfterChoice(GetParam(), mfKarvon, "16.0000");
     const TPllCandidate entry = state->BusTable[100];
     EXPECT_THROW(ChooseOscillator(*state, "16,0000"), EConvertError);
     EXPECT_EQ(state->Fosc, 16.0f);
@@ -127,14 +139,16 @@ TEST(ChooseOscillator, UnreadableTextLeavesTheStateAsItWas) {
     EXPECT_EQ(state->BusTable[100], entry);
 }
 
-TEST(ChooseOscillator, NothingOfAnEarlierChoiceSurvives) {
-    auto state = StateAfterChoice(mfKarvon, "50.0000");
+TEST_P(ChooseOscillatorTest, NothingOfAnEarlierChoiceSurvives) {
+    auto state = StateAfterChoice(GetParam(), mfKarvon, "50.0000");
     ChooseOscillator(*state, "4.0000");
     for (std::int32_t k = state->CandidateCount + 1; k < TableCapacity; ++k)
         ASSERT_EQ(state->CandidateTable[k], ZeroSlot) << "candidate slot " << k;
     for (std::int32_t k = state->BusCount; k < TableCapacity; ++k)
         ASSERT_EQ(state->BusTable[k], ZeroSlot) << "bus slot " << k;
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, ChooseOscillatorTest, testing::ValuesIn(ChoiceForms), FormName);
 
 }  // namespace
 }  // namespace karvon

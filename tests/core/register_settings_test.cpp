@@ -4,6 +4,7 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 #include "core/bus_list_text.h"
 #include "core/number_text.h"
@@ -13,7 +14,11 @@
 namespace karvon {
 namespace {
 
+using testing_support::ChoiceForms;
+using testing_support::FormAndCaseName;
+using testing_support::FormName;
 using testing_support::StateAfterChoice;
+using testing_support::TChoiceForm;
 
 // No FDIV is ever this large, so a value left untouched shows.
 constexpr std::uint8_t UntouchedFdiv = 0xA5;
@@ -50,11 +55,11 @@ struct SettingsCase {
 
 void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
 
-class RegisterSettingsTest : public testing::TestWithParam<SettingsCase> {};
+class RegisterSettingsTest : public testing::TestWithParam<std::tuple<TChoiceForm, SettingsCase>> {};
 
 TEST_P(RegisterSettingsTest, ShowsTheSevenTextsOfTheEntry) {
-    const SettingsCase& c = GetParam();
-    auto state = StateAfterChoice(c.family, c.osc);
+    const auto& [form, c] = GetParam();
+    auto state = StateAfterChoice(form, c.family, c.osc);
     state->FdivValue = UntouchedFdiv;
     const std::int32_t index = IndexOfBusItem(*state, c.busItem);
     const TPllCandidate entry = state->BusTable[index];
@@ -94,7 +99,7 @@ TEST_P(RegisterSettingsTest, ShowsTheSevenTextsOfTheEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegisterSettingsTest,
-    testing::Values(
+    testing::Combine(testing::ValuesIn(ChoiceForms), testing::Values(
         SettingsCase{"Karvon16Bus40", mfKarvon, "16.0000", "40.00000", {4, 1, 0, 0}, "0x44", "0x81", "0x00", "80.00",
                      "8.00", "182.00", "0x0F", 182.0, ""},
         SettingsCase{"Karvon16BusHalf", mfKarvon, "16.0000", "0.50000", {0, 0, 16, 0}, "0x00", "0xC0", "0x10", "32.00",
@@ -133,19 +138,21 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"Dorna8Bus32", mfDorna, "8.0000", "32.00000", {3, 0, 0, 0}, "0x43", "0x80", "0x00", "64.00",
                      "8.00", "182.00", "0x1F", 182.0, ""},
         SettingsCase{"Dorna8BusHalf", mfDorna, "8.0000", "0.50000", {1, 0, 31, 0}, "0x01", "0x80", "0x1F", "32.00",
-                     "8.00", "182.00", "N/A", 182.0, ""}),
-    [](const testing::TestParamInfo<SettingsCase>& info) { return std::string(info.param.name); });
+                     "8.00", "182.00", "N/A", 182.0, ""})),
+    FormAndCaseName<SettingsCase>);
 
-TEST(RegisterSettings, FdivValueKeepsTheLastDividerBelowOneMhz) {
-    auto state = StateAfterChoice(mfKarvon, "16.0000");
+class RegisterSettingsOfAChoice : public testing::TestWithParam<TChoiceForm> {};
+
+TEST_P(RegisterSettingsOfAChoice, FdivValueKeepsTheLastDividerBelowOneMhz) {
+    auto state = StateAfterChoice(GetParam(), mfKarvon, "16.0000");
     ComputeRegisterSettings(*state, IndexOfBusItem(*state, "40.00000"));
     ASSERT_EQ(state->FdivValue, 15);
     ComputeRegisterSettings(*state, IndexOfBusItem(*state, "0.50000"));
     EXPECT_EQ(state->FdivValue, 15);
 }
 
-TEST(RegisterSettings, WarningComesBackOnEveryPickOfOneMhzOrMore) {
-    auto state = StateAfterChoice(mfKarvon, "2.2000");
+TEST_P(RegisterSettingsOfAChoice, WarningComesBackOnEveryPickOfOneMhzOrMore) {
+    auto state = StateAfterChoice(GetParam(), mfKarvon, "2.2000");
     EXPECT_FALSE(ComputeRegisterSettings(*state, IndexOfBusItem(*state, "1.00000")).FdivWarning.empty());
     const TRegisterSettings below = ComputeRegisterSettings(*state, IndexOfBusItem(*state, "0.50000"));
     EXPECT_TRUE(below.FdivWarning.empty());
@@ -157,9 +164,9 @@ TEST(RegisterSettings, WarningComesBackOnEveryPickOfOneMhzOrMore) {
 
 // Where dividing last rounds differently, only the search's order gives the VCO
 // that passed its limits; with POSTDIV 0 the bus is exactly half of it.
-TEST(RegisterSettings, VcoIsTheValueTheSearchAccepted) {
+TEST_P(RegisterSettingsOfAChoice, VcoIsTheValueTheSearchAccepted) {
     for (const char* osc : {"3.0064", "3.1137", "3.1174", "3.1322"}) {
-        auto state = StateAfterChoice(mfKarvon, osc);
+        auto state = StateAfterChoice(GetParam(), mfKarvon, osc);
         int checked = 0;
         for (std::int32_t k = 0; k < state->BusCount; ++k) {
             if (state->BusTable[k].Postdiv != 0) continue;
@@ -171,12 +178,14 @@ TEST(RegisterSettings, VcoIsTheValueTheSearchAccepted) {
     }
 }
 
-TEST(RegisterSettings, RejectsAnIndexOutsideTheBusList) {
-    auto state = StateAfterChoice(mfKarvon, "16.0000");
+TEST_P(RegisterSettingsOfAChoice, RejectsAnIndexOutsideTheBusList) {
+    auto state = StateAfterChoice(GetParam(), mfKarvon, "16.0000");
     EXPECT_THROW(ComputeRegisterSettings(*state, -1), std::out_of_range);
     EXPECT_THROW(ComputeRegisterSettings(*state, state->BusCount), std::out_of_range);
     EXPECT_NO_THROW(ComputeRegisterSettings(*state, state->BusCount - 1));
 }
+
+INSTANTIATE_TEST_SUITE_P(Forms, RegisterSettingsOfAChoice, testing::ValuesIn(ChoiceForms), FormName);
 
 }  // namespace
 }  // namespace karvon

@@ -181,7 +181,9 @@ TEST(NewOscKeyFilterTest, PassesDigitsBackspaceAndTheSeparator) {
                               TKeyCase{U',', ',', U','}, TKeyCase{U'a', '.', std::nullopt},
                               TKeyCase{U'-', '.', std::nullopt}, TKeyCase{U'e', '.', std::nullopt},
                               TKeyCase{U' ', '.', std::nullopt}, TKeyCase{U'\t', '.', std::nullopt},
-                              TKeyCase{U'\x0663', '.', std::nullopt}, TKeyCase{U'\xff15', '.', std::nullopt}}) {
+                              TKeyCase{U'\x0663', '.', std::nullopt}, TKeyCase{U'\xff15', '.', std::nullopt},
+                              TKeyCase{U'\xe9', '.', std::nullopt}, TKeyCase{U'\x16', '.', std::nullopt},
+                              TKeyCase{U'+', '.', std::nullopt}}) {
         SCOPED_TRACE(static_cast<std::uint32_t>(c.Typed));
         SetDecimalSeparator(c.Separator);
         EXPECT_EQ(NewOscKeyFilter(c.Typed), c.Taken);

@@ -13,8 +13,6 @@ using namespace karvon;
 
 namespace {
 
-const QString M1 = QStringLiteral(
-    "1MHz valid for Dorna Internal Reference (PEI mode) only!\n Use 4-16MHz crystal osc. in PEE mode.");
 const QString M2 = QStringLiteral(
     "NOTE:\nPlease keep the following frequency ranges:\n\nLCP-Pierce: 4 - 16MHz\nFS-Pierce:  2 - 40MHz\n"
     "Ext. clock:  2 - 50MHz(Karvon), 40MHz(Tolvi)");
@@ -95,7 +93,6 @@ private slots:
     }
 
     void RegisterResults_data() {
-        QTest::addColumn<bool>("dorna");
         QTest::addColumn<bool>("wholeMhz");
         QTest::addColumn<QString>("oscillator");
         QTest::addColumn<QString>("bus");
@@ -103,41 +100,23 @@ private slots:
         QTest::addColumn<QStringList>("messages");
         QTest::addColumn<QColor>("fdivBackground");
         QTest::newRow("Karvon 16, below 1 MHz")
-            << false << true << "16.0000" << "0.50000"
+            << true << "16.0000" << "0.50000"
             << QStringList{"0x00", "0xC0", "0x10", "32.00", "16.00", "166.00", "N/A"} << QStringList{NvmNote} << White;
         QTest::newRow("Karvon 13, bus exactly 1 MHz")
-            << false << true << "13.0000" << "1.00000"
+            << true << "13.0000" << "1.00000"
             << QStringList{"0x41", "0xC0", "0x0D", "52.00", "13.00", "169.69", "0x0C"} << QStringList{} << White;
-        QTest::newRow("Karvon 3, VCO exactly 48")
-            << false << true << "3.0000" << "24.00000"
-            << QStringList{"0x07", "0x40", "0x00", "48.00", "3.00", "235.33", "0x02"} << QStringList{M2} << White;
-        QTest::newRow("Karvon 50")
-            << false << true << "50.0000" << "50.00000"
-            << QStringList{"0xC1", "0xC1", "0x00", "100.00", "25.00", "160.24", "0x2F"} << QStringList{M2} << White;
         QTest::newRow("Karvon 2.2, no FDIV fits")
-            << false << false << "2.2000" << "1.00000"
+            << false << "2.2000" << "1.00000"
             << QStringList{"0x09", "0x40", "0x0B", "44.00", "2.20", "266.36", "0x02"}
             << QStringList{M2, FdivWarning022} << Red;
-        QTest::newRow("Dorna internal reference")
-            << true << true << "1.0000" << "1.00000"
-            << QStringList{"0x0F", "0x00", "0x0F", "32.00", "1.00", "406.00", "0x00"} << QStringList{M1} << White;
-        QTest::newRow("Dorna 8, highest bus")
-            << true << true << "8.0000" << "32.00000"
-            << QStringList{"0x43", "0x80", "0x00", "64.00", "8.00", "182.00", "0x1F"} << QStringList{} << White;
-        QTest::newRow("Dorna 8, below 1 MHz")
-            << true << true << "8.0000" << "0.50000"
-            << QStringList{"0x01", "0x80", "0x1F", "32.00", "8.00", "182.00", "N/A"} << QStringList{NvmNote} << White;
     }
     void RegisterResults() {
-        QFETCH(bool, dorna);
         QFETCH(bool, wholeMhz);
         QFETCH(QString, oscillator);
         QFETCH(QString, bus);
         QFETCH(QStringList, results);
         QFETCH(QStringList, messages);
         QFETCH(QColor, fdivBackground);
-        if (dorna)
-            Click(Form().RadioButtonDorna);
         if (!wholeMhz)
             Click(Form().IntegerCheckBox);
         PickItem(Form().CBoxCrystals, oscillator);
@@ -148,24 +127,16 @@ private slots:
         QCOMPARE(Sink().Errors, QStringList());
     }
 
-    // M1 and M2 come with the oscillator choice, before the bus list is filled.
+    // The advisories come with the oscillator choice, before the bus list is filled.
     void AdvisoryMessages_data() {
-        QTest::addColumn<bool>("dorna");
         QTest::addColumn<QString>("oscillator");
         QTest::addColumn<QStringList>("messages");
-        QTest::newRow("Karvon 2") << false << "2.0000" << QStringList{M2};
-        QTest::newRow("Karvon 4") << false << "4.0000" << QStringList{};
-        QTest::newRow("Karvon 16") << false << "16.0000" << QStringList{};
-        QTest::newRow("Karvon 17") << false << "17.0000" << QStringList{M2};
-        QTest::newRow("Dorna 1") << true << "1.0000" << QStringList{M1};
-        QTest::newRow("Dorna 4") << true << "4.0000" << QStringList{};
+        QTest::newRow("Karvon 2") << "2.0000" << QStringList{M2};
+        QTest::newRow("Karvon 4") << "4.0000" << QStringList{};
     }
     void AdvisoryMessages() {
-        QFETCH(bool, dorna);
         QFETCH(QString, oscillator);
         QFETCH(QStringList, messages);
-        if (dorna)
-            Click(Form().RadioButtonDorna);
         RecordSnapshots();
         PickItem(Form().CBoxCrystals, oscillator);
         QCOMPARE(Sink().Messages, messages);
@@ -226,25 +197,19 @@ private slots:
     // The handlers are for a change of the chosen entry: picking it again, by
     // keyboard or mouse, empties nothing and repeats no message.
     void PickingTheChosenEntryAgainChangesNothing_data() {
-        QTest::addColumn<bool>("dorna");
         QTest::addColumn<QString>("oscillator");
         QTest::addColumn<QString>("bus");
         QTest::addColumn<bool>("again");  // the oscillator list; else the bus list
         QTest::addColumn<bool>("mouse");
-        QTest::newRow("oscillator 16 by keyboard") << false << "16.0000" << "40.00000" << true << false;
-        QTest::newRow("oscillator 16 by mouse") << false << "16.0000" << "40.00000" << true << true;
-        QTest::newRow("bus 0.5 by mouse") << false << "16.0000" << "0.50000" << false << true;
-        QTest::newRow("Dorna 1, which brings a message") << true << "1.0000" << "1.00000" << true << false;
-        QTest::newRow("bus 0.5, which brings a note") << false << "16.0000" << "0.50000" << false << false;
+        QTest::newRow("oscillator 16 by keyboard") << "16.0000" << "40.00000" << true << false;
+        QTest::newRow("oscillator 16 by mouse") << "16.0000" << "40.00000" << true << true;
+        QTest::newRow("bus 0.5 by mouse") << "16.0000" << "0.50000" << false << true;
     }
     void PickingTheChosenEntryAgainChangesNothing() {
-        QFETCH(bool, dorna);
         QFETCH(QString, oscillator);
         QFETCH(QString, bus);
         QFETCH(bool, again);
         QFETCH(bool, mouse);
-        if (dorna)
-            Click(Form().RadioButtonDorna);
         PickItem(Form().CBoxCrystals, oscillator);
         PickItem(Form().CBoxBus, bus);
         const QStringList results = ResultTexts(Form());

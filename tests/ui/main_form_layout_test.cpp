@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QTest>
 #include <memory>
 
+#include "layout/form_layout.h"
 #include "main_form_fixture.h"
 #include "ui/family_picture.h"
 #include "ui/window_colors.h"
@@ -39,124 +41,76 @@ private slots:
     void init() { m_fixture = std::make_unique<TMainFormFixture>(); }
     void cleanup() { m_fixture.reset(); }
 
-    void ControlsStandWhereDesigned_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("designed");
-        const auto row = [](const char* name, const char* parent, QRect designed) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(parent) << designed;
-        };
-        row("Label17", "MainForm", {8, 345, 242, 16});
-        row("GroupBox2", "MainForm", {8, 8, 188, 135});
-        row("Label1", "GroupBox2", {19, 24, 44, 13});
-        row("Label2", "GroupBox2", {19, 106, 46, 13});
-        row("Label6", "GroupBox2", {157, 24, 20, 13});
-        row("Label7", "GroupBox2", {157, 106, 20, 13});
-        row("NewOscButton", "GroupBox2", {69, 63, 82, 25});
-        row("GroupBox1", "MainForm", {202, 8, 132, 135});
-        row("Label3", "GroupBox1", {27, 24, 26, 13});
-        row("Label4", "GroupBox1", {21, 63, 32, 13});
-        row("Label5", "GroupBox1", {10, 105, 43, 13});
-        row("Label8", "GroupBox1", {106, 24, 18, 13});
-        row("Label9", "GroupBox1", {106, 63, 18, 13});
-        row("Label10", "GroupBox1", {106, 105, 18, 13});
-        row("CBoxCrystals", "MainForm", {77, 24, 82, 21});
-        row("CBoxBus", "MainForm", {75, 110, 84, 21});
-        row("SynEdit", "MainForm", {261, 29, 41, 21});
-        row("RefEdit", "MainForm", {261, 68, 41, 21});
-        row("PostEdit", "MainForm", {261, 110, 41, 21});
-        row("GroupBox3", "MainForm", {165, 149, 169, 190});
-        row("Label11", "GroupBox3", {40, 19, 50, 13});
-        row("Label12", "GroupBox3", {23, 100, 67, 13});
-        row("Label15", "GroupBox3", {143, 19, 20, 13});
-        row("Label14", "GroupBox3", {143, 100, 11, 13});
-        row("Label20", "GroupBox3", {24, 59, 66, 13});
-        row("Label21", "GroupBox3", {143, 59, 20, 13});
-        row("Label13", "GroupBox3", {67, 140, 23, 13});
-        row("Label16", "GroupBox3", {143, 140, 18, 13});
-        row("LockTimeEdit", "GroupBox3", {96, 100, 41, 21});
-        row("FvcoEdit", "GroupBox3", {96, 16, 41, 21});
-        row("FrefEdit", "GroupBox3", {96, 57, 41, 21});
-        row("GroupBox4", "MainForm", {8, 149, 151, 190});
-        row("ImageKarvon", "GroupBox4", {3, 59, 130, 120});
-        row("ImageDorna", "GroupBox4", {3, 59, 130, 120});
-        row("RadioButtonKarvon", "MainForm", {20, 162, 113, 27});
-        row("RadioButtonDorna", "MainForm", {20, 185, 113, 17});
-        row("BitBtn1", "MainForm", {259, 342, 75, 25});
-        row("FdivEdit", "MainForm", {261, 289, 41, 21});
-        row("IntegerCheckBox", "MainForm", {27, 51, 113, 17});
-    }
-
-    // Captions keep their designed place and height; one wider than its box
-    // widens to the right, as an auto-sized caption does, and stays in its parent.
+    // Every control of the layout table: named, in its parent, at its place, inside the parent.
+    // A caption wider than its box widens it to the right, as an auto-sized one does.
     void ControlsStandWhereDesigned() {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, designed);
-        const QWidget* control = Find(name);
-        QCOMPARE(control->parentWidget()->objectName(), parent);
-        const QRect actual = control->geometry();
-        QCOMPARE(actual.topLeft(), designed.topLeft());
-        QCOMPARE(actual.height(), designed.height());
-        QVERIFY(actual.width() >= designed.width());
-        QVERIFY(control->parentWidget()->rect().contains(actual));
+        for (const layout::TControlPlace* place : layout::MainFormPlaces) {
+            const QString name = QString::fromLatin1(place->Name);
+            const QWidget* control = Find(name);
+            QCOMPARE(control->parentWidget()->objectName(),
+                     place->Parent ? QString::fromLatin1(place->Parent->Name) : QStringLiteral("MainForm"));
+            QCOMPARE(control->pos(), QPoint(place->Left, place->Top));
+            QCOMPARE(control->height(), place->Height);
+            QVERIFY2(control->width() >= place->Width, qPrintable(name));
+            QVERIFY2(control->parentWidget()->rect().contains(control->geometry()),
+                     qPrintable(name + " leaves its parent"));
+        }
     }
 
-    void CaptionsReadAsDesigned_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("caption");
-        const auto row = [](const char* name, const char* caption) {
-            QTest::newRow(name) << QString::fromLatin1(name) << QString::fromLatin1(caption);
+    // Controls overlap only where the design has them overlap: a control widened
+    // for its caption runs into nothing. A group box may frame controls placed over it.
+    void ControlsOverlapOnlyAsDesigned() {
+        const auto designed = [](const layout::TControlPlace* place) {
+            return QRect(place->WindowLeft(), place->WindowTop(), place->Width, place->Height);
         };
-        row("Label17", "Karvon (Lumara, Tolvi, Dorna, Quessa) vOVU calculator Beta");
-        row("Label1", "Oscillator");
-        row("Label2", "Bus Freq.");
-        row("Label3", "SYNR");
-        row("Label4", "REFDV");
-        row("Label5", "POSTDIV");
-        row("Label6", "MHz");
-        row("Label7", "MHz");
-        row("Label8", "hex");
-        row("Label9", "hex");
-        row("Label10", "hex");
-        row("Label11", "VCO Freq.");
-        row("Label12", "Max Lock time");
-        row("Label13", "FDIV");
-        row("Label14", "us");
-        row("Label15", "MHz");
-        row("Label16", "hex");
-        row("Label20", "REFCLK Freq.");
-        row("Label21", "MHz");
-        row("GroupBox1", "Register settings");
-        row("GroupBox2", "Select Frequency");
-        row("GroupBox3", "Statistics");
-        row("GroupBox4", "Select MCU Family");
-        row("NewOscButton", "Add New Osc");
-        row("RadioButtonKarvon", "Karvon (Lumara, Tolvi)");
-        row("RadioButtonDorna", "Dorna (Quessa)");
-        row("BitBtn1", "About");
-        row("IntegerCheckBox", " Integer osc. only");
+        for (const layout::TControlPlace* a : layout::MainFormPlaces)
+            for (const layout::TControlPlace* b : layout::MainFormPlaces) {
+                if (a >= b || a->Parent == b || b->Parent == a)
+                    continue;
+                const QWidget* controlA = Find(QString::fromLatin1(a->Name));
+                const QWidget* controlB = Find(QString::fromLatin1(b->Name));
+                const QRect shownA(controlA->mapTo(&Form(), QPoint(0, 0)), controlA->size());
+                const QRect shownB(controlB->mapTo(&Form(), QPoint(0, 0)), controlB->size());
+                if (!shownA.intersects(shownB) || designed(a).intersects(designed(b)))
+                    continue;
+                const bool framed = (qobject_cast<const QGroupBox*>(controlA) && shownA.contains(shownB)) ||
+                                    (qobject_cast<const QGroupBox*>(controlB) && shownB.contains(shownA));
+                QVERIFY2(framed, qPrintable(QStringLiteral("%1 overlaps %2").arg(a->Name, b->Name)));
+            }
     }
 
-    // The whole caption shows: nothing is cut off.
-    void CaptionsReadAsDesigned() {
-        QFETCH(QString, name);
-        QFETCH(QString, caption);
-        const QWidget* control = Find(name);
-        QString shown;
-        if (auto* label = qobject_cast<const QLabel*>(control))
-            shown = label->text();
-        else if (auto* group = qobject_cast<const QGroupBox*>(control))
-            shown = group->title();
-        else if (auto* button = qobject_cast<const QAbstractButton*>(control))
-            shown = button->text();
-        QCOMPARE(shown, caption);
-        int needed = control->fontMetrics().horizontalAdvance(caption);
-        if (auto* button = qobject_cast<const QPushButton*>(control))
-            needed += (button->icon().isNull() ? 0 : button->iconSize().width()) + 8;  // glyph and frame
-        else if (qobject_cast<const QAbstractButton*>(control) || qobject_cast<const QLabel*>(control))
-            needed = control->sizeHint().width();
-        QVERIFY2(needed <= control->width(), qPrintable(name + " is cut off"));
+    // Each caption reads as designed and shows whole: its text, with a button's
+    // indicator or glyph, fits the width the control has.
+    void CaptionsShowWhole() {
+        for (const layout::TControlPlace* place : layout::MainFormPlaces) {
+            const QString caption = QString::fromLatin1(place->Caption);
+            if (caption.isEmpty())
+                continue;
+            const QString name = QString::fromLatin1(place->Name);
+            const QWidget* control = Find(name);
+            const QStyle* style = control->style();
+            int needed = control->fontMetrics().horizontalAdvance(caption);
+            QString shown;
+            if (auto* label = qobject_cast<const QLabel*>(control)) {
+                shown = label->text();
+            } else if (auto* group = qobject_cast<const QGroupBox*>(control)) {
+                shown = group->title();
+            } else if (auto* radio = qobject_cast<const QRadioButton*>(control)) {
+                shown = radio->text();
+                needed += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth) +
+                          style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing);
+            } else if (auto* check = qobject_cast<const QCheckBox*>(control)) {
+                shown = check->text();
+                needed += style->pixelMetric(QStyle::PM_IndicatorWidth) +
+                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing);
+            } else if (auto* button = qobject_cast<const QPushButton*>(control)) {
+                shown = button->text();
+                needed += (button->icon().isNull() ? 0 : button->iconSize().width()) + 8;  // glyph and frame
+            }
+            QCOMPARE(shown, caption);
+            QVERIFY2(needed <= control->width(),
+                     qPrintable(QStringLiteral("%1 is cut off: %2 of %3 pixels").arg(name).arg(needed).arg(control->width())));
+        }
     }
 
     void WindowIsSkyBlueAtItsDesignedPlace() {

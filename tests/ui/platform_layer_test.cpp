@@ -76,24 +76,6 @@ private slots:
         QVERIFY(seen.Modal);
     }
 
-    void ErrorBoxText_data() {
-        QTest::addColumn<QString>("message");
-        QTest::addColumn<QString>("shown");
-        QTest::newRow("ends in a letter") << "'x' is not a valid floating point value"
-                                          << "'x' is not a valid floating point value.";
-        QTest::newRow("ends in a digit") << "value 1" << "value 1.";
-        QTest::newRow("ends in a slash") << "path a/" << "path a/.";
-        QTest::newRow("ends in a full stop") << "done." << "done.";
-        QTest::newRow("ends in an exclamation mark") << "stop!" << "stop!";
-        QTest::newRow("ends in a closing bracket") << "(x)" << "(x)";
-        QTest::newRow("empty") << "" << "";
-    }
-    void ErrorBoxText() {
-        QFETCH(QString, message);
-        QFETCH(QString, shown);
-        QCOMPARE(karvon::ErrorBoxText(message), shown);
-    }
-
     // The handler stops at the exception; the box shows it and the program goes on.
     void HandlerExceptionsReachTheErrorBox_data() {
         QTest::addColumn<int>("kind");

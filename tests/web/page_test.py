@@ -556,35 +556,54 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.notices('findNotices'), [RANGES_NOTE])
         self.assertFalse(self.el('FindStatus').is_displayed())
 
-        # A new find stops the one under way: only its rows are shown.
-        self.el('FindTarget').clear()
-        self.el('FindTarget').send_keys('33.333')
-        self.el('FindButton').click()
-        self.run_find('20', '2')
+        # A new find stops the one under way: only its rows are shown. Both
+        # start in one script, so that the first is surely still running.
+        d.execute_script('''
+            const results = document.getElementById("FindResults");
+            const shown = window.shownRows = [];
+            results.replaceChildren();
+            new MutationObserver(() => shown.push(results.querySelectorAll("tbody tr").length))
+              .observe(results, { childList: true });
+            const find = (target, count) => {
+              document.getElementById("FindTarget").value = target;
+              document.getElementById("FindCount").value = count;
+              document.getElementById("FindButton").click();
+            };
+            find("33.333", "3");
+            find("20", "2");''')
         rows = self.found_rows()
         self.assertEqual([row[1] for row in rows], ['20.00000', '20.00000'])
+        self.assertEqual(d.execute_script('return window.shownRows'), [2])
 
         # A pick goes on while a find runs in its own worker: picked as the find
-        # starts, its bus list is filled before the find's rows come.
+        # starts, its bus list is filled before the find's rows come. Five
+        # rounds, the times from the pick to the filled list reported.
         for id_, text in [('FindTarget', '33.333'), ('FindCount', '3')]:
             self.el(id_).clear()
             self.el(id_).send_keys(text)
         d.execute_script('''
-            const seen = window.seen = {};
-            document.getElementById("FindResults").replaceChildren();
-            new MutationObserver(() => { seen.find ??= performance.now(); })
-              .observe(document.getElementById("FindResults"), { childList: true });
+            const results = document.getElementById("FindResults");
             const bus = document.getElementById("CBoxBus");
-            new MutationObserver(() => { if (!bus.hasAttribute("aria-busy")) seen.pick ??= performance.now(); })
-              .observe(bus, { attributes: true, attributeFilter: ["aria-busy"] });
-            document.getElementById("FindButton").click();
-            const list = document.getElementById("CBoxCrystals").pickList;
-            list.pick(list.items.indexOf("16.0000"));''')
-        self.found_rows()
+            new MutationObserver(() => { if (results.querySelector("tbody tr")) window.seen.find ??= performance.now(); })
+              .observe(results, { childList: true });
+            new MutationObserver(() => { if (!bus.hasAttribute("aria-busy")) window.seen.pick ??= performance.now(); })
+              .observe(bus, { attributes: true, attributeFilter: ["aria-busy"] });''')
+        picks = []
+        for osc in ['16.0000', '20.0000'] * 2 + ['16.0000']:
+            d.execute_script('''
+                window.seen = {};
+                document.getElementById("FindResults").replaceChildren();
+                document.getElementById("FindButton").click();
+                const list = document.getElementById("CBoxCrystals").pickList;
+                window.seen.picked = performance.now();
+                list.pick(list.items.indexOf(arguments[0]));''', osc)
+            self.found_rows()
+            seen = d.execute_script('return window.seen')
+            self.assertLess(seen['pick'], seen['find'], osc)
+            picks.append(round(seen['pick'] - seen['picked'], 1))
+        type(self).timings['pick_during_find_to_filled_list_ms'] = picks
         self.pick_bus('40.00000')
         self.assertEqual(self.results(), KARVON_16_40)
-        seen = d.execute_script('return window.seen')
-        self.assertLess(seen['pick'], seen['find'])
 
         # The whole Karvon catalogue, five times: the median is reported.
         times = []
@@ -616,6 +635,36 @@ class PageTest(unittest.TestCase):
         self.el('FindButton').click()
         rows = self.found_rows(lambda rows: rows and rows[0][0] == '21.3330' and len(rows) == 3)
         self.assertEqual(rows[1][0], '21.3330')
+
+    def test_find_rows_are_the_command_lines(self):
+        # Each case: the list, the target (exact hits, between entries, the ends
+        # of the bus range), the rows; the page's columns against the command
+        # line's. One page, so that one find worker goes from family to family.
+        cases = [('#family=karvon&list=catalogue', '24', 10), ('#family=karvon&list=catalogue', '33.333', 100),
+                 ('#family=dorna&list=catalogue', '12.3456', 100), ('#family=karvon', '40', 100),
+                 ('#family=karvon', '0.5', 7), ('#family=dorna', '32', 10), ('#family=dorna', '0.5', 10),
+                 ('#family=karvon', '50', 7)]
+        columns = ['osc', 'bus', 'ppm', 'SYNR', 'REFDV', 'POSTDIV', 'VCO', 'REFCLK', 'LOCK', 'FDIV']
+        work = pathlib.Path(tempfile.mkdtemp(prefix='karvon-web-find-'))  # no myosc.cfg, as the page's cleared storage
+
+        def cli(*args):
+            return subprocess.run([str(CLI), *args], cwd=work, check=True, capture_output=True, text=True).stdout
+
+        try:
+            self.open()
+            for link, target, count in cases:
+                with self.subTest(link=link, target=target, count=count):
+                    params = dict(part.split('=') for part in link[1:].split('&'))
+                    options = ['--family', params['family']] + (['--catalogue'] if 'list' in params else [])
+                    listed = cli('oscillators', *options).splitlines()
+                    self.driver.execute_script('location.hash = arguments[0]', link)
+                    WebDriverWait(self.driver, 10).until(lambda d: self.items('CBoxCrystals') == listed)
+                    header, *lines = [line.split('\t') for line in cli(
+                        'find', *options, '--target', target, '--count', str(count), '--format', 'tsv').splitlines()]
+                    self.run_find(target, str(count))
+                    self.assertEqual(self.found_rows(), [[line[header.index(c)] for c in columns] for line in lines])
+        finally:
+            shutil.rmtree(work, ignore_errors=True)
 
     def test_about_shows_the_about_text(self):
         self.open()

@@ -228,24 +228,13 @@ TEST_F(WindowTest, AboutShowsTheAboutText) {
 // Ctrl+C, as the keyboard gives it to the message loop, puts the C header
 // fragment of the shown results on the clipboard as Unicode text.
 TEST_F(WindowTest, CtrlCCopiesTheHeaderFragment) {
-    const auto pressCtrlC = [this] {
-        BYTE keys[256] = {};
-        GetKeyboardState(keys);
-        keys[VK_CONTROL] = 0x80;
-        SetKeyboardState(keys);
-        MSG msg{m_main->Handle(), WM_KEYDOWN, 'C', 1, 0, {}};
-        const bool taken = m_main->TranslateKeys(msg);
-        keys[VK_CONTROL] = 0;
-        SetKeyboardState(keys);
-        return taken;
-    };
     PutClipboardText(m_main->Handle(), L"before");
-    EXPECT_TRUE(pressCtrlC());
+    EXPECT_TRUE(PressCtrlC());
     EXPECT_EQ(ClipboardText(m_main->Handle()), L"before") << "copied with no results shown";
 
     Pick(CBoxCrystalsId, "16.0000");
     Pick(CBoxBusId, "40.00000");
-    EXPECT_TRUE(pressCtrlC());
+    EXPECT_TRUE(PressCtrlC());
     const TRegisterSettings settings = RegisterSettingsOf(TMcuFamily::mfKarvon, 16.0f, m_state->BusTable[
         SendMessageW(Control(CBoxBusId), CB_GETCURSEL, 0, 0)]);
     EXPECT_EQ(ClipboardText(m_main->Handle()),

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <deque>
 #include <random>
 
 #include "core/decimal_separator.h"
@@ -55,11 +56,7 @@ void WindowTest::Restart() {
     UpdateWindow(m_main->Handle());
 }
 
-std::wstring WindowTest::TextOf(HWND control) const {
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
-    return text;
-}
+std::wstring WindowTest::TextOf(HWND control) const { return WindowText(control); }
 
 std::vector<std::string> WindowTest::ListTexts(int listId) const {
     HWND list = Control(listId);
@@ -102,21 +99,37 @@ COLORREF WindowTest::FdivBackground() const {
 }
 
 void WindowTest::Pick(int listId, const std::string& text) {
-    HWND list = Control(listId);
-    const auto index = SendMessageW(list, CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
+    const auto index = SendMessageW(Control(listId), CB_FINDSTRINGEXACT, static_cast<WPARAM>(-1),
                                     reinterpret_cast<LPARAM>(Wide(text).c_str()));
     ASSERT_NE(index, CB_ERR) << text << " is not in the list";
+    PickAt(listId, static_cast<int>(index));
+}
+
+void WindowTest::PickAt(int listId, int position) {
+    HWND list = Control(listId);
     // The keyboard's pick: the list moves its choice and tells its window.
-    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(position), 0);
     SendMessageW(m_main->Handle(), WM_COMMAND, MAKEWPARAM(listId, CBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
 }
 
 void WindowTest::Click(int buttonId) { SendMessageW(Control(buttonId), BM_CLICK, 0, 0); }
 
+bool WindowTest::PressCtrlC() {
+    BYTE keys[256] = {};
+    GetKeyboardState(keys);
+    keys[VK_CONTROL] = 0x80;
+    SetKeyboardState(keys);
+    MSG msg{m_main->Handle(), WM_KEYDOWN, 'C', 1, 0, {}};
+    const bool taken = m_main->TranslateKeys(msg);
+    keys[VK_CONTROL] = 0;
+    SetKeyboardState(keys);
+    return taken;
+}
+
 std::vector<WindowTest::TAction> WindowTest::Typed(const std::string& text) {
     std::vector<TAction> actions;
     for (char c : text)
-        actions.push_back({TActionKind::Character, static_cast<WPARAM>(static_cast<unsigned char>(c))});
+        actions.push_back({TInputKind::Character, static_cast<WPARAM>(static_cast<unsigned char>(c))});
     return actions;
 }
 
@@ -127,31 +140,50 @@ namespace {
 // a key goes to the control that has the focus then.
 constexpr UINT ActionMessage = WM_APP + 100;
 
+HWND OpenDialog = nullptr;
+bool DialogTimedOut = false;
+// The actions not given yet: one waits in the queue at a time.
+std::deque<WindowTest::TAction> ActionsToCome;
+
+void PostNextAction() {
+    if (ActionsToCome.empty())
+        return;
+    const WindowTest::TAction action = ActionsToCome.front();
+    ActionsToCome.pop_front();
+    PostMessageW(OpenDialog, ActionMessage, action.Code, static_cast<LPARAM>(action.Kind));
+}
+
 LRESULT CALLBACK TurnIntoInput(int code, WPARAM removal, LPARAM message) {
     auto& msg = *reinterpret_cast<MSG*>(message);
     if (code == HC_ACTION && removal == PM_REMOVE && msg.message == ActionMessage) {
+        MSG posted;
+        if (PeekMessageW(&posted, nullptr, 0, 0, PM_NOREMOVE | PM_QS_POSTMESSAGE)) {
+            // The dialog has posted work of its own (the edit's exit step): a
+            // user acts after it has been done, so the action waits behind it.
+            PostMessageW(msg.hwnd, ActionMessage, msg.wParam, msg.lParam);
+            msg.message = WM_NULL;
+            return CallNextHookEx(nullptr, code, removal, message);
+        }
         HWND dialog = msg.hwnd;
-        switch (static_cast<WindowTest::TActionKind>(msg.lParam)) {
-        case WindowTest::TActionKind::Key:
+        switch (static_cast<WindowTest::TInputKind>(msg.lParam)) {
+        case WindowTest::TInputKind::Key:
             msg = {GetFocus(), WM_KEYDOWN, msg.wParam, 1, msg.time, msg.pt};
             break;
-        case WindowTest::TActionKind::Character:
+        case WindowTest::TInputKind::Character:
             msg = {GetFocus(), WM_CHAR, msg.wParam, 1, msg.time, msg.pt};
             break;
-        case WindowTest::TActionKind::ClickButton:
+        case WindowTest::TInputKind::ClickButton:
             // A click presses the button, which takes the focus, and releases it.
             msg = {GetDlgItem(dialog, static_cast<int>(msg.wParam)), BM_CLICK, 0, 0, msg.time, msg.pt};
             break;
-        case WindowTest::TActionKind::CloseBox:
+        case WindowTest::TInputKind::CloseBox:
             msg = {dialog, WM_SYSCOMMAND, SC_CLOSE, 0, msg.time, msg.pt};
             break;
         }
+        PostNextAction();
     }
     return CallNextHookEx(nullptr, code, removal, message);
 }
-
-HWND OpenDialog = nullptr;
-bool DialogTimedOut = false;
 
 // A dialog that the actions do not close would hold the test for ever.
 void CALLBACK CloseForgottenDialog(HWND, UINT, UINT_PTR, DWORD) {
@@ -161,12 +193,14 @@ void CALLBACK CloseForgottenDialog(HWND, UINT, UINT_PTR, DWORD) {
 
 }  // namespace
 
-void WindowTest::RunDialog(const std::vector<TAction>& actions) {
+void WindowTest::RunDialog(const std::vector<TAction>& actions, std::optional<TAction> whileOpen) {
     HHOOK hook = SetWindowsHookExW(WH_GETMESSAGE, TurnIntoInput, nullptr, GetCurrentThreadId());
     ASSERT_NE(hook, nullptr);
-    for (const TAction& action : actions)
-        PostMessageW(m_dialog->Handle(), ActionMessage, action.Code, static_cast<LPARAM>(action.Kind));
     OpenDialog = m_dialog->Handle();
+    ActionsToCome.assign(actions.begin(), actions.end());
+    if (whileOpen)
+        ActionsToCome.push_back(*whileOpen);
+    PostNextAction();
     DialogTimedOut = false;
     const UINT_PTR timer = SetTimer(nullptr, 0, 10000, CloseForgottenDialog);
     Click(NewOscButtonId);
@@ -174,10 +208,12 @@ void WindowTest::RunDialog(const std::vector<TAction>& actions) {
     UnhookWindowsHookEx(hook);
     EXPECT_FALSE(DialogTimedOut) << "the actions left the dialog open";
     MSG left;
-    int leftActions = 0;
+    std::size_t leftActions = ActionsToCome.size();
     while (PeekMessageW(&left, nullptr, ActionMessage, ActionMessage, PM_REMOVE))
         ++leftActions;
-    EXPECT_EQ(leftActions, 0) << "the dialog closed before every action had come";
+    ActionsToCome.clear();
+    // Only whileOpen may be left: the dialog closed before it.
+    EXPECT_LE(leftActions, whileOpen ? 1u : 0u) << "the dialog closed before every action had come";
 }
 
 }  // namespace karvon::win

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,9 +45,9 @@ private:
 class WindowTest : public ::testing::Test {
 public:
     // A user action in the dialog.
-    enum class TActionKind { Key, Character, ClickButton, CloseBox };
+    enum class TInputKind { Key, Character, ClickButton, CloseBox };
     struct TAction {
-        TActionKind Kind;
+        TInputKind Kind;
         WPARAM Code;  // the virtual key, the character, or the button's id
     };
 
@@ -66,15 +67,20 @@ protected:
     bool Checked(int id) const;
     COLORREF FdivBackground() const;
 
-    // A user's pick of the entry with this text, as the list reports it.
+    // A user's pick of the entry with this text, or at this position, as the list reports it.
     void Pick(int listId, const std::string& text);
+    void PickAt(int listId, int position);
     void Click(int buttonId);
-    // Opens the dialog with these user actions waiting for it, and returns once it has closed.
-    void RunDialog(const std::vector<TAction>& actions);
+    // Ctrl+C as the keyboard gives it to the message loop; true when the window took it.
+    bool PressCtrlC();
+    // Opens the dialog and gives it these user actions, each once the
+    // dialog has done with what the one before posted, and returns once it
+    // has closed; whileOpen comes last, where the dialog is still open then.
+    void RunDialog(const std::vector<TAction>& actions, std::optional<TAction> whileOpen = {});
     static std::vector<TAction> Typed(const std::string& text);
-    static TAction Key(WPARAM virtualKey) { return {TActionKind::Key, virtualKey}; }
-    static TAction ClickOn(int buttonId) { return {TActionKind::ClickButton, static_cast<WPARAM>(buttonId)}; }
-    static TAction CloseBox() { return {TActionKind::CloseBox, 0}; }
+    static TAction Key(WPARAM virtualKey) { return {TInputKind::Key, virtualKey}; }
+    static TAction ClickOn(int buttonId) { return {TInputKind::ClickButton, static_cast<WPARAM>(buttonId)}; }
+    static TAction CloseBox() { return {TInputKind::CloseBox, 0}; }
 
     std::filesystem::path m_folder;
     std::filesystem::path m_previousFolder;
