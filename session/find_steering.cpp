@@ -1,5 +1,6 @@
 #include "find_steering.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -14,8 +15,13 @@ namespace karvon {
 
 namespace {
 
-// The shortest lock time a family allows: that of its highest reference clock.
-double ShortestLockTime(const TFamilyProfile& profile) { return MaxLockTimeOf(profile.RefMax); }
+// The highest reference clock a family can reach: the VCO is at least twice
+// REFCLK (SYNR from 0), so Dorna's 64 MHz VCO keeps it to 32 MHz, below its
+// 40 MHz limit.
+float HighestReachableRefClock(const TFamilyProfile& profile) { return std::min(profile.RefMax, profile.VcoMax / 2.0f); }
+
+// The shortest lock time a family can reach: that of its highest reachable reference clock.
+double ShortestLockTime(const TFamilyProfile& profile) { return MaxLockTimeOf(HighestReachableRefClock(profile)); }
 
 // Frequencies compare as 32-bit floats and the lock time as a double, like
 // every bound of the calculator: --vco-max 48.4 keeps the VCO shown as 48.40.
@@ -43,7 +49,7 @@ Extended MaxLockValue(const std::string& text, const TFamilyProfile& profile) {
     if (!(value >= Widen(shortest)))
         throw TRefusal("--max-lock-us: " + text + " us is below the shortest " + FamilyName(profile.Family) +
                             " lock time, " + FormatFixed(shortest, ResultFormat, '.') + " us (reference clock " +
-                            MegahertzText(profile.RefMax) + " MHz)");
+                            MegahertzText(HighestReachableRefClock(profile)) + " MHz)");
     return value;
 }
 

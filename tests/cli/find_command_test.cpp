@@ -287,6 +287,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"LockBelowTheShortest", "find --family karvon --target 24 --max-lock-us 156.39",
                     "error: --max-lock-us: 156.39 us is below the shortest Karvon lock time, 156.40 us (reference "
                     "clock 40 MHz)"},
+        // Dorna's 64 MHz VCO keeps REFCLK to 32 MHz, short of its 40 MHz limit.
+        RefusalCase{"LockBelowWhatDornaReaches", "find --family dorna --target 24 --max-lock-us 157.99",
+                    "error: --max-lock-us: 157.99 us is below the shortest Dorna lock time, 158.00 us (reference "
+                    "clock 32 MHz)"},
         RefusalCase{"UnknownPreference", "find --family karvon --target 24 --prefer fast", ""}),
     [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
 
@@ -367,8 +371,11 @@ TEST_P(NearestBusSearchTest, AgreesWithAnExhaustiveRanking) {
     std::vector<TKey> all;
     for (std::size_t position = 0; position < items.size(); ++position) {
         ChooseOscillator(*state, items[position]);
+        const TDecimalRatio osc = ExactDecimal(items[position]).Value;
         for (std::int32_t k = 0; k < state->BusCount; ++k) {
-            const Extended error = (Widen(state->BusTable[k].BusFreq) - target) / target * Widen(1.0e6);
+            // Ranked by the clock the entry's dividers make of the item's decimal value.
+            const Extended clock = BusClockOf(osc, BusClockRatio(c.family, state->BusTable[k]));
+            const Extended error = (clock - target) / target * Widen(1.0e6);
             all.emplace_back(Abs(error), position, k, state->BusTable[k].BusFreq);
         }
     }

@@ -96,6 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
         SteeringCase{"MaxLockAtTheShortestLockTime", "find --family karvon --target 20 --max-lock-us 156.4 --count 3",
                      {{"LOCK", "156.40"}, {"REFCLK", "40.00"}},
                      [](const TRow& r) { return r.at("LOCK") == "156.40"; }},
+        SteeringCase{"MaxLockAtDornasShortestLockTime",
+                     "find --family dorna --osc 32 --target 16 --max-lock-us 158 --count 2",
+                     {{"LOCK", "158.00"}, {"REFCLK", "32.00"}},
+                     [](const TRow& r) { return r.at("LOCK") == "158.00"; }},
         SteeringCase{"NoFdivWarningSkipsWarningsAndNoFdiv",
                      "find --family karvon --target 2.2 --catalogue --no-fdiv-warning --count 30",
                      {{"bus", "2.20000"}},
@@ -237,19 +241,22 @@ TEST_P(SteeredSearchTest, AgreesWithAPlainRankingOfEverySetting) {
     std::vector<std::pair<TKey, TPllCandidate>> all;
     for (std::size_t position = 0; position < items.size(); ++position) {
         ChooseOscillator(*state, items[position]);
-        std::map<float, std::pair<double, TPllCandidate>> best;  // by bus frequency
+        const TDecimalRatio osc = ExactDecimal(items[position]).Value;
+        // By bus frequency: the setting nearest by its clock, then by key.
+        std::map<float, std::pair<std::pair<Extended, double>, TPllCandidate>> best;
         for (std::int32_t slot = 1; slot <= state->CandidateCount; ++slot) {
             const TPllCandidate& s = state->CandidateTable[slot];
             if (steering.Admits && !steering.Admits(position, state->Fosc, s)) continue;
             const double key = steering.Key ? steering.Key(state->Fosc, s) : 0.0;
+            const Extended clock = BusClockOf(osc, BusClockRatio(c.family, s));
+            const std::pair<Extended, double> rank{Abs((clock - target) / target * Widen(1.0e6)), key};
             const auto found = best.find(s.BusFreq);
-            if (found == best.end() || key < found->second.first) best[s.BusFreq] = {key, s};
+            if (found == best.end() || rank < found->second.first) best[s.BusFreq] = {rank, s};
         }
         for (const auto& [bus, chosen] : best) {
             std::int32_t index = 0;
             while (state->BusTable[index].BusFreq != bus) ++index;
-            const Extended error = (Widen(bus) - target) / target * Widen(1.0e6);
-            all.push_back({{Abs(error), chosen.first, position, index}, chosen.second});
+            all.push_back({{chosen.first.first, chosen.first.second, position, index}, chosen.second});
         }
     }
     std::sort(all.begin(), all.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
