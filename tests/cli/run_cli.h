@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -54,13 +55,18 @@ inline std::vector<std::map<std::string, std::string>> TsvRows(const TCliRun& ru
 // the real karvon-calc-cli (KARVON_CLI_PATH) first on PATH.
 inline TCliRun RunShell(const std::string& script) {
     TCliRun run;
-    const std::filesystem::path errors =
-        std::filesystem::temp_directory_path() / ("karvon-cli-stderr-" + std::to_string(::getpid()));
+    // Standard error goes to a folder made for this run alone, removed after it.
+    std::string folder = (std::filesystem::temp_directory_path() / "karvon-cli-run-XXXXXX").string();
+    if (::mkdtemp(folder.data()) == nullptr) return run;
+    const std::filesystem::path errors = std::filesystem::path(folder) / "stderr";
     const std::filesystem::path directory = std::filesystem::path(KARVON_CLI_PATH).parent_path();
     const std::string command = "PATH='" + directory.string() + "':\"$PATH\"; export PATH; { " + script +
                                 "\n} 2>'" + errors.string() + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
+    if (pipe == nullptr) {
+        std::filesystem::remove_all(folder);
+        return run;
+    }
     std::string output;
     std::array<char, 4096> buffer{};
     for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) output.append(buffer.data(), n);
@@ -71,7 +77,7 @@ inline TCliRun RunShell(const std::string& script) {
     std::stringstream errorText;
     errorText << errorStream.rdbuf();
     run.errorLines = SplitLines(errorText.str());
-    std::filesystem::remove(errors);
+    std::filesystem::remove_all(folder);
     return run;
 }
 
