@@ -28,24 +28,33 @@ bool ListableOscillator(float value) {
 
 }  // namespace
 
-std::function<std::string(const std::string&)> OneOfNames(std::vector<std::string> names) {
-    return [names = std::move(names)](const std::string& value) -> std::string {
-        std::string list;
-        for (const std::string& name : names) {
-            if (LowerCase(value) == name) return {};
-            list += (list.empty() ? "" : ", ") + name;
-        }
-        return "'" + value + "' is not one of " + list;
-    };
+CLI::Option* TakeOneOf(CLI::Option* option, const std::vector<std::string>& names) {
+    std::string list;
+    std::string typeName = "TEXT:{";
+    for (const std::string& name : names) {
+        list += (list.empty() ? "" : ", ") + name;
+        typeName += (typeName.back() == '{' ? "" : ",") + name;
+    }
+    return option
+        ->check(
+            [names, list](const std::string& value) -> std::string {
+                const std::string lower = LowerCase(value);
+                for (const std::string& name : names)
+                    if (lower == name) return {};
+                return "'" + value + "' is not one of " + list;
+            },
+            "")
+        ->type_name(typeName + "}");
 }
 
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family) {
     const auto named = [](TMcuFamily member) {
         return std::string(FamilyKey(member)) + " (" + std::string(FamilyMembers(member)) + ")";
     };
-    return command.add_option("--family", family, "MCU family: " + named(mfKarvon) + " or " + named(mfDorna) + ", any case")
-        ->required()
-        ->check(OneOfNames({std::string(FamilyKey(mfKarvon)), std::string(FamilyKey(mfDorna))}), "");
+    return TakeOneOf(
+        command.add_option("--family", family, "MCU family: " + named(mfKarvon) + " or " + named(mfDorna) + ", any case")
+            ->required(),
+        {std::string(FamilyKey(mfKarvon)), std::string(FamilyKey(mfDorna))});
 }
 
 void SelectFamily(TCalculatorState& state, TMcuFamily family) {

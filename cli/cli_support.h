@@ -31,9 +31,10 @@ inline constexpr int NoMatchExitCode = 1;
 inline constexpr int UsageExitCode = 2;
 inline constexpr int OutputExitCode = 3;  // a file could not be written
 
-// A check that a value is one of names, in any case; its refusal names them
-// ("'x' is not one of karvon, dorna", after the option's name).
-std::function<std::string(const std::string&)> OneOfNames(std::vector<std::string> names);
+// Takes only one of names, in any case; a refusal names them ("'x' is not one
+// of karvon, dorna", after the option's name). --help shows the names as
+// "TEXT:{karvon,dorna}", the form the manual page's generator reads a choice from.
+CLI::Option* TakeOneOf(CLI::Option* option, const std::vector<std::string>& names);
 
 // --family karvon|dorna, required, in any case.
 CLI::Option* AddFamilyOption(CLI::App& command, std::string& family);

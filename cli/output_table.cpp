@@ -101,7 +101,7 @@ CLI::Option* AddFormatOption(CLI::App& command, std::string& format, std::vector
     names.insert(names.end(), extraFormats.begin(), extraFormats.end());
     std::string help = "output format:";
     for (const auto& name : names) help += " " + name;
-    return command.add_option("--format", format, help)->check(OneOfNames(names), "")->capture_default_str();
+    return TakeOneOf(command.add_option("--format", format, help), names)->capture_default_str();
 }
 
 TOutputFormat OutputFormatFromName(const std::string& typed) {

@@ -84,6 +84,16 @@ CLI::App* CommandGiven(CLI::App& app) {
 
 bool Given(const CLI::Option* option) { return option->count() > 0; }
 
+// What an option takes, as a refusal names it: "MHZ", or its names "karvon|dorna".
+std::string ValueName(const CLI::Option* option) {
+    const std::string type = option->get_type_name();
+    const std::size_t open = type.find(":{");
+    if (open == std::string::npos || type.back() != '}') return type;
+    std::string names = type.substr(open + 2, type.size() - open - 3);
+    std::replace(names.begin(), names.end(), ',', '|');
+    return names;
+}
+
 // An option of the command written as its last argument, or followed by another option: its value is missing.
 std::optional<std::string> ValueMissing(const CLI::App& command, std::span<char* const> args) {
     for (std::size_t k = 0; k < args.size(); ++k) {
@@ -93,7 +103,7 @@ std::optional<std::string> ValueMissing(const CLI::App& command, std::span<char*
         if (nextIsValue) continue;
         for (const CLI::Option* option : command.get_options())
             if (option->get_expected_min() > 0 && option->check_name(std::string(arg)))
-                return std::string(arg) + " needs a value (" + option->get_type_name() + ")";
+                return std::string(arg) + " needs a value (" + ValueName(option) + ")";
     }
     return std::nullopt;
 }

@@ -157,8 +157,8 @@ void AddSettingsCommand(CLI::App& app, TCommandContext& context) {
         command->add_option("--index", options->Index, "position in the bus list, from 0; this or --bus is required")
             ->type_name("N");
     bus->excludes(index);
-    command->add_option("--format", options->Format, "output format: text, c (a C header fragment) or json")
-        ->check(OneOfNames({"text", "c", "json"}), "")
+    TakeOneOf(command->add_option("--format", options->Format, "output format: text, c (a C header fragment) or json"),
+              {"text", "c", "json"})
         ->capture_default_str();
     AddPrefixOption(*command, options->Prefix);
     AddOutputOptions(*command, context);

@@ -48,12 +48,11 @@ void AddSteeringOptions(CLI::App& command, TSteeringOptions& options) {
         ->option_text("MHZ");
     command.add_option("--vco-max", options.VcoMax, "highest VCO frequency in MHz, within the same range")
         ->option_text("MHZ");
-    command
-        .add_option("--prefer", options.Prefer,
-                    "which goes first among rows of equal error, and which setting of one bus frequency a row "
-                    "shows: list (the bus list's own entry, smallest SYNR, as the window shows it), low-vco "
-                    "(lowest VCO frequency), short-lock (shortest lock time)")
-        ->check(OneOfNames({ListOrder, LowVco, ShortLock}), "")
+    TakeOneOf(command.add_option("--prefer", options.Prefer,
+                                 "which goes first among rows of equal error, and which setting of one bus frequency a "
+                                 "row shows: list (the bus list's own entry, smallest SYNR, as the window shows it), "
+                                 "low-vco (lowest VCO frequency), short-lock (shortest lock time)"),
+              {ListOrder, LowVco, ShortLock})
         ->capture_default_str();
 }
 
