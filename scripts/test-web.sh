@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 (cd "$work" && "$sweep" native.tsv)
 # What the window's model shows over the page's fixed run, for the page to show the same.
 build/tests/session/window_script tests/web/window_sequence.txt >"$work/window.jsonl"
-node --test tests/web/page_link_test.mjs
+KARVON_WEB_BUILD=build-web node --no-experimental-fetch --test tests/web/page_link_test.mjs
 node --no-experimental-fetch tests/web/core_check.mjs build-web "$work/native.tsv" "$work/wasm.tsv"
 
 /usr/bin/python3 tests/web/page_test.py build-web --cli "$PWD/build/cli/karvon-calc-cli" --expected "$work/window.jsonl" \

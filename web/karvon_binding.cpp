@@ -24,6 +24,7 @@
 #include "core/partial_choice.h"
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
+#include "layout/form_layout.h"
 #include "session/app_title.h"
 #include "session/family_names.h"
 #include "session/find_search.h"
@@ -383,6 +384,20 @@ val Texts() {
     texts.set("about", std::string(AboutText));
     texts.set("title", std::string(ApplicationTitle));
     texts.set("userOscCapacity", static_cast<int>(UserOscCapacity));
+    // What the page's link reader and add-oscillator edit need before any call:
+    // the family names, the lists' decimals, the edit's length and key filter.
+    val families = val::array();
+    for (const TMcuFamily family : {mfKarvon, mfDorna}) families.call<void>("push", std::string(FamilyKey(family)));
+    texts.set("families", families);
+    texts.set("oscDecimals", OscillatorItemFormat.Written());
+    texts.set("busDecimals", BusItemFormat.Written());
+    texts.set("newOscMaxLength", layout::NewOscMaxLength);
+    // Each printable key the edit takes, and the character it types.
+    val keys = val::object();
+    for (char32_t typed = U' '; typed <= U'~'; ++typed)
+        if (const auto taken = NewOscKeyFilter(typed))
+            keys.set(std::string(1, static_cast<char>(typed)), std::string(1, static_cast<char>(*taken)));
+    texts.set("newOscKeys", keys);
     return texts;
 }
 

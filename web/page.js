@@ -53,6 +53,8 @@ const page = {
   finder: null,      // the worker that runs finds, so that a find never holds up a pick
   findSerial: 0,
   userOscCapacity: 0,  // how many values myosc.cfg holds: the core's limit, told at the start
+  linkFacts: null,     // the family names and list decimals a link is read by, told at the start
+  newOscKeys: {},      // each key the add-oscillator edit takes and what it types, told at the start
 };
 
 // ---- messages ----
@@ -193,7 +195,7 @@ async function showResult(state) {
 }
 
 async function followLink(hash) {
-  const { state, problems } = parseLink(hash);
+  const { state, problems } = parseLink(hash, page.linkFacts);
   if (problems.length) notices.pick.show(`This link was not taken whole: ${problems.join('; ')}.`, 'error');
   // The address keeps a link the page could not follow, for the user to see and mend.
   page.keepLink = true;
@@ -234,15 +236,13 @@ async function copyLink() {
 
 // ---- add-oscillator dialog ----
 
+// The dialog model's key filter, as the core listed it at the start.
 function filterNewOscKey(event) {
   if (event.ctrlKey || event.metaKey || event.altKey || event.key.length !== 1) return;
-  if (event.key === ',' || event.key === '.') {
-    // Both keys type the page's decimal separator.
-    event.preventDefault();
-    document.execCommand('insertText', false, '.');
-  } else if (event.key < '0' || event.key > '9') {
-    event.preventDefault();
-  }
+  const typed = page.newOscKeys[event.key];
+  if (typed === event.key) return;
+  event.preventDefault();
+  if (typed !== undefined) document.execCommand('insertText', false, typed);
 }
 
 function openNewOscDialog() {
@@ -489,6 +489,9 @@ async function start() {
   $('aboutCaption').textContent = texts.title;
   $('AboutText').textContent = texts.about;
   page.userOscCapacity = texts.userOscCapacity;
+  page.linkFacts = texts;
+  page.newOscKeys = texts.newOscKeys;
+  $('NewOscEdit').maxLength = texts.newOscMaxLength;
   wire();
   page.listedUser = await showUserOscillators();
   const linked = location.hash;

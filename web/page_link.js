@@ -2,10 +2,9 @@
 // list=catalogue when the oscillator is not a whole-MHz one. Numbers are read
 // in the command line's forms too (osc=16, bus=40) and written as the lists
 // show them. A link is outside input: what it gets wrong is told, not guessed.
-const Families = ['karvon', 'dorna'];
+// The family names and the lists' decimals are the core's (its texts call):
+// parseLink takes them as `facts` { families, oscDecimals, busDecimals }.
 const Keys = ['family', 'list', 'osc', 'bus'];
-const OscDecimals = 4;
-const BusDecimals = 5;
 const ShownChars = 24;
 
 export function formatLink({ family, integerOnly, osc, bus }) {
@@ -32,18 +31,19 @@ function shown(text) {
 
 // { state, problems }: state is null when the link names no family it can
 // use; problems say, in the link's own terms, each part that was not taken.
-export function parseLink(hash) {
+export function parseLink(hash, { families, oscDecimals, busDecimals }) {
+  const named = families.join(' or ');
   const params = new URLSearchParams(hash.replace(/^#/, ''));
   const problems = [];
   for (const key of new Set(params.keys()))
     if (!Keys.includes(key)) problems.push(`${shown(key)} is not a part of a link (${Keys.join(', ')})`);
   const family = params.get('family');
   if (family === null) {
-    if ([...params.keys()].length) problems.push('it names no family (karvon or dorna)');
+    if ([...params.keys()].length) problems.push(`it names no family (${named})`);
     return { state: null, problems };
   }
-  if (!Families.includes(family)) {
-    problems.push(`family ${shown(family)} is not karvon or dorna`);
+  if (!families.includes(family)) {
+    problems.push(`family ${shown(family)} is not ${named}`);
     return { state: null, problems };
   }
   const list = params.get('list');
@@ -52,13 +52,15 @@ export function parseLink(hash) {
   const osc = params.get('osc');
   const bus = params.get('bus');
   if (osc !== null) {
-    state.osc = listText(osc, OscDecimals) ?? '';
-    if (!state.osc) problems.push(`osc ${shown(osc)} is not an oscillator frequency in MHz (such as 16 or 16.0000)`);
+    state.osc = listText(osc, oscDecimals) ?? '';
+    if (!state.osc)
+      problems.push(`osc ${shown(osc)} is not an oscillator frequency in MHz (such as 16 or ${listText('16', oscDecimals)})`);
   }
   if (bus !== null) {
-    state.bus = state.osc ? listText(bus, BusDecimals) ?? '' : '';
+    state.bus = state.osc ? listText(bus, busDecimals) ?? '' : '';
     if (!state.osc && osc === null) problems.push('bus needs an oscillator (osc) before it');
-    else if (state.osc && !state.bus) problems.push(`bus ${shown(bus)} is not a bus frequency in MHz (such as 40 or 40.00000)`);
+    else if (state.osc && !state.bus)
+      problems.push(`bus ${shown(bus)} is not a bus frequency in MHz (such as 40 or ${listText('40', busDecimals)})`);
   }
   return { state, problems };
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,7 +14,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <limits>
 #include <system_error>
 #include <vector>
@@ -47,9 +47,12 @@ std::vector<std::uint32_t> Bits(const std::vector<float>& values) {
     return bits;
 }
 
+// Asked of the process itself, descriptor by descriptor, rather than read from /proc.
 std::size_t OpenDescriptorCount() {
-    const fs::directory_iterator entries("/proc/self/fd");
-    return static_cast<std::size_t>(std::distance(fs::begin(entries), fs::end(entries)));
+    std::size_t open = 0;
+    for (int fd = 0; fd < 1024; ++fd)
+        if (::fcntl(fd, F_GETFD) != -1) ++open;
+    return open;
 }
 
 // Every case also checks that no descriptor is left open after the operation.

@@ -6,8 +6,7 @@
 // Usage: node core_check.mjs BUILD_WEB_DIR NATIVE_TABLES OUT_TABLES
 //   NATIVE_TABLES: for each item, "== family item" and its table, in list order.
 import { readFileSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
-import path from 'node:path';
+import { loadCore } from './load_core.mjs';
 
 const [buildDir, nativeFile, outFile] = process.argv.slice(2);
 if (!outFile) {
@@ -15,13 +14,7 @@ if (!outFile) {
   process.exit(2);
 }
 
-// The module is built for the browser and node alike; its node branch expects
-// CommonJS names, and the wasm is handed over rather than fetched.
-const moduleDir = path.resolve(buildDir);
-globalThis.require = createRequire(path.join(moduleDir, 'karvon-core.mjs'));
-globalThis.__dirname = moduleDir;
-const { default: KarvonCore } = await import(path.join(moduleDir, 'karvon-core.mjs'));
-const core = await KarvonCore({ wasmBinary: readFileSync(path.join(moduleDir, 'karvon-core.wasm')) });
+const core = await loadCore(buildDir);
 
 const Columns = ['index', 'bus', 'bits', 'synr', 'refdv', 'postdiv', 'SYNR', 'REFDV', 'POSTDIV', 'VCO', 'REFCLK',
   'LOCK', 'FDIV', 'warning'];

@@ -2,7 +2,13 @@
 // number forms are taken, and every other part is named as not taken.
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { formatLink, parseLink } from '../../web/page_link.js';
+import { formatLink, parseLink as parseWith } from '../../web/page_link.js';
+import { loadCore } from './load_core.mjs';
+
+// The family names and list decimals as the page gets them: from its core
+// (KARVON_WEB_BUILD names the folder the page was built into).
+const facts = (await loadCore(process.env.KARVON_WEB_BUILD ?? 'build-web')).texts();
+const parseLink = (hash) => parseWith(hash, facts);
 
 test('a written link reads back as the same state', () => {
   const states = [
