@@ -8,6 +8,7 @@ namespace karvon::cli {
 
 std::ostream& TCommandContext::Begin() {
     SetNotesShown(!Quiet);
+    Depfile.Begin(OutputFile);
     if (OutputFile) Output.WriteToFile(*OutputFile);
     return Output.Stream();
 }
@@ -16,6 +17,7 @@ void AddOutputOptions(CLI::App& command, TCommandContext& context) {
     command.add_option("-o,--output", context.OutputFile,
                        "write the output to FILE, which appears only when the command succeeds")
         ->option_text("FILE");
+    AddDepfileOption(command, context.Depfile);
     command.add_flag("--quiet", context.Quiet, "no note: lines on standard error");
 }
 

@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "depfile.h"
 #include "output_sink.h"
 
 namespace CLI {
@@ -17,12 +18,13 @@ struct TCommandContext {
     TOutputSink Output;
     std::optional<std::string> OutputFile;  // -o
     bool Quiet = false;                     // --quiet
+    TDepfile Depfile;                       // --depfile
 
     // Applies -o and --quiet; a command calls it before its first note or line.
     std::ostream& Begin();
 };
 
-// -o FILE and --quiet, for a command that writes output.
+// -o FILE, --depfile and --quiet, for a command that writes output.
 void AddOutputOptions(CLI::App& command, TCommandContext& context);
 
 }  // namespace karvon::cli

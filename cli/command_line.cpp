@@ -53,6 +53,7 @@ int RunCommandLine(int argc, char** argv) {
             app.exit(e, context.Output.Stream(), std::cerr);
         }
         context.Output.Finish();
+        context.Depfile.Finish();
     } catch (const CLI::ParseError& e) {
         return ReportError(ParseErrorText(e, app, std::span<char* const>(argv + 1, static_cast<std::size_t>(argc - 1))),
                            UsageExitCode);

@@ -24,6 +24,7 @@
 #include "session/find_steering.h"
 #include "session/nearest_bus_search.h"
 #include "steering_options.h"
+#include "user_osc_file.h"
 
 namespace karvon::cli {
 
@@ -40,6 +41,7 @@ struct TFindOptions {
     std::string Target;
     std::optional<std::string> Osc;
     bool Catalogue = false;
+    std::optional<std::string> OscFile;
     std::optional<std::string> Tolerance;
     std::string Count = "10";
     std::string Format = "text";
@@ -63,10 +65,9 @@ TExactPpm ExactPpmOf(const TFindInputs& inputs, const TNearBus& row) {
 
 // The oscillator items to sweep: the one typed with --osc, or a list.
 std::vector<std::string> OscillatorItems(TCalculatorState& state, const TFindOptions& options,
-                                         const std::optional<TTypedOscillator>& typed) {
+                                         const std::optional<TTypedOscillator>& typed, TDepfile& depfile) {
+    const TUserOscStore user = CatalogueUserOscillators(options.Catalogue, options.OscFile, depfile);
     if (typed) return {typed->Item};
-    TUserOscStore user;
-    if (options.Catalogue) LoadUserOscillators(user);
     return FindOscillatorItems(state, options.Catalogue, user);
 }
 
@@ -142,7 +143,7 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
     const TOutputFormat format = fragment ? TOutputFormat::Text : OutputFormatFromName(options.Format);
     std::optional<TTypedOscillator> typed;
     if (options.Osc) typed = TypedOscillator(*options.Osc);
-    inputs.Items = OscillatorItems(*state, options, typed);
+    inputs.Items = OscillatorItems(*state, options, typed, context.Depfile);
     inputs.OscDecimals = OscillatorDecimals(typed, inputs.Items);
     std::function<bool(std::size_t, float, const TPllCandidate&)> withinTolerance;
     if (tolerance)
@@ -202,8 +203,9 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
         command->add_option("--osc", options->Osc, "only this oscillator frequency in MHz")->type_name("MHZ");
     CLI::Option* catalogue = command->add_flag(
         "--catalogue", options->Catalogue,
-        "every standard frequency and those of myosc.cfg in the current directory, instead of whole MHz");
+        "every standard frequency and those of myosc.cfg in the current directory (or --osc-file), instead of whole MHz");
     osc->excludes(catalogue);
+    AddOscFileOption(*command, options->OscFile);
     command->add_option("--tolerance", options->Tolerance,
                         "largest error in ppm of the clock itself (the exact_ppm column, not the ppm of the "
                         "32-bit value); exit code 1 when no bus frequency is within it")

@@ -9,6 +9,7 @@
 #include "command_context.h"
 #include "commands.h"
 #include "core/number_text.h"
+#include "user_osc_file.h"
 
 namespace karvon::cli {
 
@@ -18,38 +19,38 @@ struct TOscillatorsOptions {
     std::string Family;
     bool Catalogue = false;
     std::optional<std::string> Add;
+    std::optional<std::string> OscFile;
 };
 
 void ListOscillators(const TOscillatorsOptions& options, TCommandContext& context) {
     if (options.Family.empty()) throw TCliError("oscillators needs --family (or --add)", UsageExitCode);
     const TMcuFamily family = FamilyFromName(options.Family);
+    const TUserOscStore user = CatalogueUserOscillators(options.Catalogue, options.OscFile, context.Depfile);
     std::ostream& out = context.Begin();
     auto state = std::make_unique<TCalculatorState>();
     SelectFamily(*state, family);
     state->IntegerOscOnly = options.Catalogue ? 0 : 1;
-
-    TUserOscStore user;
-    if (options.Catalogue) LoadUserOscillators(user);
 
     // Written with "." so that every line is accepted as --osc by the other commands.
     for (const std::string& item : FillCrystalList(*state, user, '.')) out << item << '\n';
 }
 
 // The add-oscillator dialog's checks, messages and limit, on myosc.cfg in the
-// current directory; what the dialog shows as a message ends the command as an error.
-void AddOscillator(const std::string& text, TCommandContext& context) {
+// current directory or the --osc-file; what the dialog shows as a message ends the command as an error.
+void AddOscillator(const std::string& text, const std::optional<std::string>& oscFile, TCommandContext& context) {
     // An output file would be made empty: --add prints nothing but its note.
     if (context.OutputFile)
         throw TCliError("-o: --add writes " + std::string(UserOscFileName) + " only and has no output for a file",
                         UsageExitCode);
     const float value = StoreFloat(NamedNumber("--add", text));
     context.Begin();
+    const std::filesystem::path file = UserOscPath(oscFile);
     TUserOscStore loaded;
-    LoadUserOscillators(loaded);
-    const TNewOscResult result = AddNewOscillator(value, loaded);
+    LoadUserOscillators(loaded, file);
+    const TNewOscResult result = AddNewOscillator(value, loaded, file);
     if (result.Outcome == TNewOscOutcome::SaveFailed) throw TCliError(result.Message, OutputExitCode);
     if (result.Outcome != TNewOscOutcome::Added) throw TCliError(FoldedLines(result.Message), NoMatchExitCode);
-    PrintNote(FormatFixed(value, OscillatorItemFormat, '.') + " MHz added to " + UserOscFileName +
+    PrintNote(FormatFixed(value, OscillatorItemFormat, '.') + " MHz added to " + file.string() +
               "; --catalogue lists it from now on");
 }
 
@@ -63,16 +64,17 @@ void AddOscillatorsCommand(CLI::App& app, TCommandContext& context) {
     family->required(false);
     CLI::Option* catalogue = command->add_flag(
         "--catalogue", options->Catalogue,
-        "standard frequencies and those of myosc.cfg in the current directory, instead of whole MHz");
+        "standard frequencies and those of myosc.cfg in the current directory (or --osc-file), instead of whole MHz");
     CLI::Option* add = command->add_option(
         "--add", options->Add,
-        "append this frequency in MHz to myosc.cfg in the current directory, with the checks of the window's "
+        "append this frequency in MHz to myosc.cfg in the current directory (or --osc-file), with the checks of the window's "
         "Add New Osc dialog (2 to 50 MHz, not listed yet, room left); exit code 1 when one refuses it");
     add->option_text("MHZ")->excludes(family)->excludes(catalogue);
+    AddOscFileOption(*command, options->OscFile);
     AddOutputOptions(*command, context);
     command->callback([options, &context] {
         if (options->Add)
-            AddOscillator(*options->Add, context);
+            AddOscillator(*options->Add, options->OscFile, context);
         else
             ListOscillators(*options, context);
     });
