@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds the Debian packages and checks them as a user's machine would meet them:
 # the files of each package, the fields, the desktop and AppStream files,
-# lintian, the manual pages, the programs run from a fresh root, an install of
+# lintian, the manual pages, the programs run from a fresh root, the example
+# firmware built with Make and CMake on the command line's package, an install of
 # the command line alone and then of the window that leaves nothing behind on
 # removal, and that the packaging step gives the same bytes twice.
 set -eu
@@ -121,6 +122,9 @@ sed -n '/^\$ karvon-calc-cli settings --family karvon --osc 16 --bus 40$/,/^\$ /
 [ -s "$scratch/readme-settings" ] || { echo "docs/cli.md has no settings block"; exit 1; }
 "$root/usr/bin/karvon-calc-cli" settings --family karvon --osc 16 --bus 40 >"$scratch/settings"
 diff -u "$scratch/readme-settings" "$scratch/settings"
+
+step "the example firmware, with Make and with CMake on the package's KarvonCalc"
+sh tests/packaging/firmware_example_test.sh "$root/usr"
 
 step "apt-get install of the command line alone, then the window; removal leaves nothing"
 if [ "$(id -u)" -ne 0 ] || dpkg-query -W -f='${Status}' karvon-calc karvon-calc-cli 2>/dev/null | grep -q installed; then
