@@ -70,6 +70,15 @@ def start_chromium(profile_dir, width=900, height=1000):
     return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
 
 
+def add_refusal(value, held=()):
+    """What the add step tells for value with held in myosc.cfg: the command line's text, taken from the catalogue."""
+    with tempfile.TemporaryDirectory(prefix='karvon-web-add-') as folder:
+        pathlib.Path(folder, 'myosc.cfg').write_bytes(struct.pack(f'<{len(held)}f', *held))
+        run = subprocess.run([str(CLI), 'oscillators', '--add', value], cwd=folder, capture_output=True, text=True)
+    assert run.returncode == 1, run.stderr
+    return run.stderr.removeprefix('error: ').rstrip('\n')
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
@@ -302,8 +311,8 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 363)
         self.assertEqual(self.items('CBoxCrystals')[-1], '13.1000')
 
-        cases = [('13.1', 'Frequency allready defined'), ('60', 'Frequency out of range (2..50MHz)'),
-                 ('12', 'Frequency allready exists in the list'), ('', 'Frequency out of range (2..50MHz)')]
+        # One of each refusal the page forwards; the add step's own cases are the catalogue's tests.
+        cases = [('13.1', add_refusal('13.1', [13.1])), ('60', add_refusal('60')), ('12', add_refusal('12'))]
         for text, message in cases:
             self.dismiss_notices()
             self.add_in_dialog(text)
@@ -354,7 +363,7 @@ class PageTest(unittest.TestCase):
 
             # A NaN record is refused by the add check itself, and adding goes on working after it.
             self.assertEqual(self.import_file(folder, 'myosc.cfg', bytes.fromhex('0000c07f 0000a441')), [
-                'myosc.cfg: 1 of 2 values added\nNaN MHz: Frequency out of range (2..50MHz)'])
+                f'myosc.cfg: 1 of 2 values added\nNaN MHz: {add_refusal("60")}'])
             self.assertEqual(self.stored_file(), struct.pack('<f', 20.5))
             self.add_in_dialog('13.1')
             WebDriverWait(d, 10).until(lambda d: self.notices())
@@ -364,9 +373,9 @@ class PageTest(unittest.TestCase):
             # 3.3 is new, 12 is standard, 20.5 is held by then, 60 is out of range.
             self.assertEqual(self.import_file(folder, 'myosc.cfg', struct.pack('<4f', 3.3, 12.0, 20.5, 60.0)), [
                 'myosc.cfg: 1 of 4 values added\n'
-                '12 MHz: Frequency allready exists in the list\n'
-                '20.5 MHz: Frequency allready defined\n'
-                '60 MHz: Frequency out of range (2..50MHz)'])
+                f'12 MHz: {add_refusal("12")}\n'
+                f'20.5 MHz: {add_refusal("20.5", [20.5])}\n'
+                f'60 MHz: {add_refusal("60")}'])
             self.assertEqual(self.stored_file(), struct.pack('<3f', 20.5, 13.1, 3.3))
 
             # Imported values are listed at once, after the standard ones, in file order.
