@@ -6,28 +6,30 @@
 
 namespace karvon {
 
-namespace {
+std::string CrystalItemText(double value, char separator) {
+    return FormatFixed(value, OscillatorItemFormat, separator);
+}
 
-std::string ItemText(double value, char separator) { return FormatFixed(value, OscillatorItemFormat, separator); }
-
-bool InOscRange(const TFamilyProfile& profile, float value) {
+bool InCatalogueRange(const TFamilyProfile& profile, float value) {
     return profile.OscMin <= value && value <= profile.OscMax;
 }
 
+namespace {
+
 void AppendWholeMegahertz(std::vector<std::string>& items, const TFamilyProfile& profile, char separator) {
     for (int n = static_cast<int>(profile.OscMin); Widen(n) <= Widen(profile.OscMax); ++n)
-        items.push_back(ItemText(n, separator));
+        items.push_back(CrystalItemText(n, separator));
 }
 
 void AppendCatalogue(std::vector<std::string>& items, const TFamilyProfile& profile, const TUserOscStore& user,
                      char separator) {
     for (float value : StandardCrystals)
-        if (InOscRange(profile, value)) items.push_back(ItemText(value, separator));
+        if (InCatalogueRange(profile, value)) items.push_back(CrystalItemText(value, separator));
 
     // The user part ends at the first free slot; NaN ends it too, being not greater than zero.
     for (float value : user.UserOscTable) {
         if (!(value > 0.0f)) break;
-        if (InOscRange(profile, value)) items.push_back(ItemText(value, separator));
+        if (InCatalogueRange(profile, value)) items.push_back(CrystalItemText(value, separator));
     }
 }
 
@@ -36,7 +38,7 @@ void AppendCatalogue(std::vector<std::string>& items, const TFamilyProfile& prof
 std::vector<std::string> FillCrystalList(const TCalculatorState& state, const TUserOscStore& user, char separator) {
     const TFamilyProfile& profile = state.ActiveProfile;
     std::vector<std::string> items;
-    if (profile.Family == mfDorna) items.push_back(ItemText(DornaInternalReference, separator));
+    if (profile.Family == mfDorna) items.push_back(CrystalItemText(DornaInternalReference, separator));
     if (state.IntegerOscOnly)
         AppendWholeMegahertz(items, profile, separator);
     else

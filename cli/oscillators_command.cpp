@@ -8,7 +8,7 @@
 #include "cli_support.h"
 #include "command_context.h"
 #include "commands.h"
-#include "core/number_text.h"
+#include "session/family_names.h"
 #include "user_osc_file.h"
 
 namespace karvon::cli {
@@ -35,8 +35,20 @@ void ListOscillators(const TOscillatorsOptions& options, TCommandContext& contex
     for (const std::string& item : FillCrystalList(*state, user, '.')) out << item << '\n';
 }
 
+// The families whose --catalogue list shows value: "karvon and dorna", "karvon"; empty for none.
+std::string FamiliesListing(float value) {
+    std::string names;
+    for (TMcuFamily family : {mfKarvon, mfDorna}) {
+        if (!InCatalogueRange(ProfileOf(family), value)) continue;
+        if (!names.empty()) names += " and ";
+        names += FamilyKey(family);
+    }
+    return names;
+}
+
 // The add-oscillator dialog's checks, messages and limit, on myosc.cfg in the
-// current directory or the --osc-file; what the dialog shows as a message ends the command as an error.
+// current directory or the --osc-file, with a value refused that would list like
+// an item already there; what the dialog shows as a message ends the command as an error.
 void AddOscillator(const std::string& text, const std::optional<std::string>& oscFile, TCommandContext& context) {
     // An output file would be made empty: --add prints nothing but its note.
     if (context.OutputFile)
@@ -47,11 +59,13 @@ void AddOscillator(const std::string& text, const std::optional<std::string>& os
     const std::filesystem::path file = UserOscPath(oscFile);
     TUserOscStore loaded;
     LoadUserOscillators(loaded, file);
-    const TNewOscResult result = AddNewOscillator(value, loaded, file);
+    const TNewOscResult result = AddNewOscillator(value, loaded, TNewOscMatch::SameItemText, file);
     if (result.Outcome == TNewOscOutcome::SaveFailed) throw TCliError(result.Message, OutputExitCode);
     if (result.Outcome != TNewOscOutcome::Added) throw TCliError(FoldedLines(result.Message), NoMatchExitCode);
-    PrintNote(FormatFixed(value, OscillatorItemFormat, '.') + " MHz added to " + file.string() +
-              "; --catalogue lists it from now on");
+    std::string note = CrystalItemText(value, '.') + " MHz added to " + file.string();
+    if (const std::string families = FamiliesListing(value); !families.empty())
+        note += "; --catalogue lists it for " + families + " from now on";
+    PrintNote(note);
 }
 
 }  // namespace

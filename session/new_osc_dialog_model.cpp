@@ -52,7 +52,7 @@ TDialogChange TNewOscDialogModel::PressOk() {
     TDialogChange change;
     if (m_reading == TEditReading::UnreadableQuiet) change = ExitStep(true);
     if (m_reading != TEditReading::Read) return change;
-    const TNewOscResult result = AddNewOscillator(m_value, m_loaded, m_file);
+    const TNewOscResult result = AddNewOscillator(m_value, m_loaded, TNewOscMatch::SameValue, m_file);
     change.Added = result.Outcome == TNewOscOutcome::Added;
     change.Messages.push_back(change.Added ? std::string(NewOscAddedMessage) : result.Message);
     // Pressing OK closes the dialog whatever the step did; only an accepted value ends the opening as well.

@@ -336,7 +336,7 @@ val ImportUserOscFile(const std::string& fileBytes, const std::string& importedB
     val refused = val::array();
     for (int slot = 0; slot < imported.LoadedCount; ++slot) {
         const float value = imported.UserOscTable[static_cast<std::size_t>(slot)];
-        const TNewOscResult result = AddNewOscillator(value, LoadScratchFile(), ScratchFile);
+        const TNewOscResult result = AddNewOscillator(value, LoadScratchFile(), TNewOscMatch::SameValue, ScratchFile);
         if (result.Outcome == TNewOscOutcome::Added) {
             ++added;
             continue;

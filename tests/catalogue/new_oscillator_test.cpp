@@ -1,8 +1,12 @@
-// The add step's room in myosc.cfg: a value is reported as added only when the
-// next start will list it.
+// The add step: its texts, the range, the two ways of holding a value against
+// the tables, and the room in myosc.cfg (a value is reported as added only when
+// the next start will list it).
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <system_error>
 
 #include <bit>
 #include <cmath>
@@ -27,7 +31,7 @@ using testing_support::WriteMyosc;
 
 constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
 
-const std::string Full = "User oscillator list is full (100 entries)";
+const std::string Full = ListFullMessage();
 
 std::vector<float> Ramp(std::size_t count, float first = 20.0f) {
     std::vector<float> values;
@@ -73,7 +77,7 @@ TEST_P(NewOscRoomTest, AddsOnlyWhatTheNextStartLists) {
     LoadUserOscillators(loaded, File());
     const auto before = UserItemsAfterRestart(File());
 
-    const TNewOscResult result = AddNewOscillator(13.7f, loaded, File());
+    const TNewOscResult result = AddNewOscillator(13.7f, loaded, TNewOscMatch::SameValue, File());
 
     EXPECT_EQ(result.Outcome, c.outcome);
     EXPECT_EQ(result.Message, c.message);
@@ -120,44 +124,96 @@ INSTANTIATE_TEST_SUITE_P(
         RoomCase{"ZeroBeyondTheLoadedRecords", With(Ramp(101), 100, 0.0f), 0, TNewOscOutcome::ListFull, Full}),
     [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
-// The range takes its own ends: 2 and 50 go on to the next check (both are
-// standard crystals); the floats just beyond them are refused.
-TEST(NewOscRange, TakesItsEndsAndRefusesTheFloatsBeyond) {
-    TTempDirectory dir;
-    const std::string outOfRange = "Frequency out of range (2..50MHz)";
-    const std::string inStandardTable = "Frequency allready exists in the list";
-    const struct {
-        float value;
-        TNewOscOutcome outcome;
-        const std::string& message;
-    } cases[] = {
-        {std::nextafter(2.0f, 0.0f), TNewOscOutcome::OutOfRange, outOfRange},
-        {2.0f, TNewOscOutcome::InStandardTable, inStandardTable},
-        {50.0f, TNewOscOutcome::InStandardTable, inStandardTable},
-        {std::nextafter(50.0f, 100.0f), TNewOscOutcome::OutOfRange, outOfRange},
-    };
-    for (const auto& c : cases) {
-        const TNewOscResult result = AddNewOscillator(c.value, TUserOscStore{}, dir.Path / UserOscFileName);
-        EXPECT_EQ(result.Outcome, c.outcome) << c.value;
-        EXPECT_EQ(result.Message, c.message) << c.value;
-    }
-    EXPECT_FALSE(fs::exists(dir.Path / UserOscFileName));
+// The texts every front-end tells, as the window has always written them.
+TEST(NewOscTexts, AreTheWindowsOwn) {
+    EXPECT_EQ(OutOfRangeMessage(), "Frequency out of range (2..50MHz)");
+    EXPECT_STREQ(InStandardTableMessage, "Frequency allready exists in the list");
+    EXPECT_STREQ(InUserTableMessage, "Frequency allready defined");
+    EXPECT_EQ(ListFullMessage(), "User oscillator list is full (100 entries)");
+    EXPECT_EQ(SaveFailedMessage("Is a directory"), "Cannot save the new frequency to myosc.cfg: Is a directory");
 }
+
+struct MatchCase {
+    const char* name;
+    float value;
+    std::vector<float> loaded;
+    TNewOscOutcome sameValue;
+    TNewOscOutcome sameItemText;
+};
+
+void PrintTo(const MatchCase& c, std::ostream* os) { *os << c.name; }
+
+class NewOscMatchTest : public testing::TestWithParam<MatchCase> {};
+
+// Each check under both rules: a refused value leaves the file as it was, an accepted one adds its record.
+TEST_P(NewOscMatchTest, RefusesWhatTheRuleHoldsAlreadyListed) {
+    const MatchCase& c = GetParam();
+    for (const auto& [match, outcome] : {std::pair{TNewOscMatch::SameValue, c.sameValue},
+                                         std::pair{TNewOscMatch::SameItemText, c.sameItemText}}) {
+        SCOPED_TRACE(match == TNewOscMatch::SameValue ? "same value" : "same item text");
+        TTempDirectory dir;
+        const fs::path file = dir.Path / UserOscFileName;
+        WriteMyosc(file, c.loaded);
+        TUserOscStore loaded;
+        LoadUserOscillators(loaded, file);
+
+        const TNewOscResult result = AddNewOscillator(c.value, loaded, match, file);
+
+        EXPECT_EQ(result.Outcome, outcome);
+        const std::string expected = outcome == TNewOscOutcome::OutOfRange        ? OutOfRangeMessage()
+                                     : outcome == TNewOscOutcome::InStandardTable ? InStandardTableMessage
+                                     : outcome == TNewOscOutcome::InUserTable     ? InUserTableMessage
+                                                                                  : "";
+        EXPECT_EQ(result.Message, expected);
+        EXPECT_EQ(fs::file_size(file), 4 * (c.loaded.size() + (outcome == TNewOscOutcome::Added ? 1 : 0)));
+    }
+}
+
+constexpr TNewOscOutcome Added = TNewOscOutcome::Added;
+constexpr TNewOscOutcome OutOfRange = TNewOscOutcome::OutOfRange;
+constexpr TNewOscOutcome InStandard = TNewOscOutcome::InStandardTable;
+constexpr TNewOscOutcome InUser = TNewOscOutcome::InUserTable;
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, NewOscMatchTest,
+    testing::Values(
+        // The range takes its own ends, which go on to the standard table; the floats beyond them are out.
+        MatchCase{"BelowTwo", std::nextafter(2.0f, 0.0f), {}, OutOfRange, OutOfRange},
+        MatchCase{"Two", 2.0f, {}, InStandard, InStandard},
+        MatchCase{"Fifty", 50.0f, {}, InStandard, InStandard},
+        MatchCase{"AboveFifty", std::nextafter(50.0f, 100.0f), {}, OutOfRange, OutOfRange},
+        // The range comes first, even where the item would read like a standard one.
+        MatchCase{"ListsAsTwoButBelowIt", 1.99999f, {}, OutOfRange, OutOfRange},
+        MatchCase{"Standard", 14.31818f, {}, InStandard, InStandard},
+        MatchCase{"ListsLikeAStandardOne", 14.3182f, {}, Added, InStandard},  // 14.31818 lists as 14.3182
+        MatchCase{"Loaded", 13.0f, {20.5f, 13.0f}, InUser, InUser},
+        MatchCase{"ListsLikeALoadedOne", 13.00001f, {20.5f, 13.0f}, Added, InUser},
+        MatchCase{"TheNextItemText", 13.0001f, {13.0f}, Added, Added},
+        MatchCase{"New", 31.0f, {13.0f}, Added, Added}),
+    [](const testing::TestParamInfo<MatchCase>& info) { return std::string(info.param.name); });
 
 // Every caller goes through this range check, the page's import of raw records
 // among them, so values no number reader would give are refused here too.
-TEST(NewOscRange, RefusesValuesOutsideTwoToFiftyAndNonFiniteOnes) {
+TEST(NewOscRange, RefusesZeroAndNonFiniteValues) {
     TTempDirectory dir;
     const fs::path file = dir.Path / UserOscFileName;
-    const TUserOscStore loaded;
-    for (float value : {1.99f, 50.01f, 0.0f, Nan, -Nan, std::numeric_limits<float>::infinity(),
+    for (float value : {0.0f, Nan, -Nan, std::numeric_limits<float>::infinity(),
                         -std::numeric_limits<float>::infinity()}) {
-        const TNewOscResult result = AddNewOscillator(value, loaded, file);
-        EXPECT_EQ(result.Outcome, TNewOscOutcome::OutOfRange) << value;
-        EXPECT_EQ(result.Message, "Frequency out of range (2..50MHz)") << value;
+        for (TNewOscMatch match : {TNewOscMatch::SameValue, TNewOscMatch::SameItemText})
+            EXPECT_EQ(AddNewOscillator(value, TUserOscStore{}, match, file).Outcome, TNewOscOutcome::OutOfRange)
+                << value;
     }
     EXPECT_FALSE(fs::exists(file));
-    EXPECT_EQ(AddNewOscillator(50.0f - 0.125f, loaded, file).Outcome, TNewOscOutcome::Added);
+}
+
+// A file that cannot take the record: the system's reason, and nothing reported as added.
+TEST(NewOscSave, TellsWhyTheFileTookNothing) {
+    TTempDirectory dir;
+    const fs::path file = dir.Path / UserOscFileName;
+    fs::create_directory(file);
+    const TNewOscResult result = AddNewOscillator(13.0f, TUserOscStore{}, TNewOscMatch::SameValue, file);
+    EXPECT_EQ(result.Outcome, TNewOscOutcome::SaveFailed);
+    EXPECT_EQ(result.Message, SaveFailedMessage(std::system_category().message(EISDIR)));
 }
 
 // The table loaded at start learns nothing, so the room is counted in the file itself.
@@ -169,7 +225,8 @@ TEST(NewOscRoom, CountsTheRecordsAppendedInThisRun) {
     LoadUserOscillators(loaded, file);
 
     std::vector<TNewOscOutcome> outcomes;
-    for (float value : {13.7f, 13.9f, 14.1f}) outcomes.push_back(AddNewOscillator(value, loaded, file).Outcome);
+    for (float value : {13.7f, 13.9f, 14.1f})
+        outcomes.push_back(AddNewOscillator(value, loaded, TNewOscMatch::SameValue, file).Outcome);
 
     EXPECT_EQ(outcomes,
               (std::vector{TNewOscOutcome::Added, TNewOscOutcome::Added, TNewOscOutcome::ListFull}));

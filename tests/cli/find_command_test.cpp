@@ -18,6 +18,7 @@
 #include "core/oscillator_choice.h"
 #include "json_cells.h"
 #include "run_cli.h"
+#include "tests/catalogue/myosc_file.h"
 #include "tests/catalogue/temp_directory.h"
 
 namespace karvon {
@@ -310,7 +311,7 @@ TEST_F(FindCommand, CountAllListsEveryEntry) {
 }
 
 TEST_F(FindCommand, CatalogueSweepTakesMyoscCfgAfterTheStandardFrequencies) {
-    ASSERT_TRUE(AppendUserOscillator(13.3777f, dir_.Path / UserOscFileName).Ok);
+    testing_support::WriteMyosc(dir_.Path / UserOscFileName, {13.3777f});
 
     // 24.8443 (standard) and 13.3777 (user) give the same 32-bit 26.75540 MHz: the list order decides.
     const auto catalogue = Rows(RunCli("find --family karvon --catalogue --target 26.7554 --count 2 --format tsv"));

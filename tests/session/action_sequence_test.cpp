@@ -10,7 +10,10 @@
 
 #include "../catalogue/temp_directory.h"
 #include "action_sequence.h"
+#include "catalogue/new_oscillator.h"
 #include "core/decimal_separator.h"
+#include "core/messages.h"
+#include "session/window_texts.h"
 
 namespace karvon::testing_support {
 namespace {
@@ -51,10 +54,9 @@ TEST(ActionSequenceTest, TheDifferentialRunReachesEveryOutcome) {
         catalogueLists += !after.IntegerOnly;
         before = quiet;
     }
-    for (const char* outcome : {"Frequency out of range (2..50MHz)", "Frequency allready exists in the list",
-                                "Frequency allready defined",
-                                "New crystal freq. has been added to the end of list.\nRestart the application, please!",
-                                "NOTE: NVM Erase/Write operations not possible for fbus < 1Mhz"})
+    for (const std::string& outcome : {OutOfRangeMessage(), std::string(InStandardTableMessage),
+                                       std::string(InUserTableMessage), std::string(NewOscAddedMessage),
+                                       std::string(NvmBelowOneMhzMessage)})
         EXPECT_TRUE(Contains(messages, outcome)) << outcome;
     EXPECT_GT(errors, 0);
     EXPECT_GT(warnings, 0);

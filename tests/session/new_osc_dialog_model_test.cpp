@@ -11,16 +11,15 @@
 #include "../catalogue/temp_directory.h"
 #include "core/decimal_separator.h"
 #include "session/new_osc_dialog_model.h"
+#include "session/window_texts.h"
 
 namespace karvon {
 namespace {
 
 using testing_support::TTempDirectory;
 
-const std::string OutOfRange = "Frequency out of range (2..50MHz)";
-const std::string InStandardTable = "Frequency allready exists in the list";
-const std::string InUserTable = "Frequency allready defined";
-const std::string Added = "New crystal freq. has been added to the end of list.\nRestart the application, please!";
+const std::string OutOfRange = OutOfRangeMessage();
+const std::string Added = NewOscAddedMessage;
 
 class NewOscDialogModelTest : public ::testing::Test {
 protected:
@@ -52,15 +51,14 @@ struct TOkCase {
     bool Added;
 };
 
-// The checks in order, each outcome told once, and the dialog closed whatever the outcome.
+// Each outcome of the add step told once, and the dialog closed whatever the
+// outcome. The dialog holds values against the tables as they are: one that
+// only lists like a loaded one is added.
 TEST_F(NewOscDialogModelTest, OkTellsTheOutcomeAndCloses) {
     m_loaded.UserOscTable[0] = 13.0f;
     m_loaded.LoadedCount = 1;
-    for (const TOkCase& c : {TOkCase{"60", OutOfRange, false}, TOkCase{"1.99", OutOfRange, false},
-                             TOkCase{"50.01", OutOfRange, false}, TOkCase{"2", InStandardTable, false},
-                             TOkCase{"50", InStandardTable, false}, TOkCase{"12", InStandardTable, false},
-                             TOkCase{"14.31818", InStandardTable, false}, TOkCase{"13", InUserTable, false},
-                             TOkCase{"31", Added, true}}) {
+    for (const TOkCase& c : {TOkCase{"60", OutOfRange, false}, TOkCase{"12", InStandardTableMessage, false},
+                             TOkCase{"13", InUserTableMessage, false}, TOkCase{"13.00001", Added, true}}) {
         SCOPED_TRACE(c.Text);
         TNewOscDialogModel dialog(m_loaded, File());
         const std::uintmax_t before = FileSize();

@@ -1,6 +1,5 @@
 // Family switch, whole-MHz filter, About, the dialog button and locale changes.
 #include <QApplication>
-#include <QDataStream>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -8,6 +7,7 @@
 
 #include "core/decimal_separator.h"
 #include "main_form_fixture.h"
+#include "tests/catalogue/myosc_file.h"
 #include "ui/Unit1.h"
 
 using namespace karvon;
@@ -34,16 +34,6 @@ class TMainFormFamilyTest : public QObject {
         QCOMPARE(Form().CBoxBus->count(), 0);
         QCOMPARE(ResultTexts(Form()), QStringList(7, QString()));
         QCOMPARE(ShownBackground(Form().FdivEdit), QColor(255, 255, 255));
-    }
-
-    static void WriteUserOscillators(std::initializer_list<float> values) {
-        QFile file(QString::fromLatin1(UserOscFileName));
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QDataStream stream(&file);
-        stream.setByteOrder(QDataStream::LittleEndian);
-        stream.setFloatingPointPrecision(QDataStream::SinglePrecision);
-        for (float value : values)
-            stream << value;
     }
 
 private slots:
@@ -152,7 +142,7 @@ private slots:
     // The user's frequencies, loaded when the window is made, join the catalogue list only.
     void UserOscillatorsFollowTheCatalogue() {
         m_fixture.reset();
-        WriteUserOscillators({20.5f, 3.3f});
+        testing_support::WriteMyosc(UserOscFileName, {20.5f, 3.3f});
         m_fixture = std::make_unique<TMainFormFixture>();
         QCOMPARE(Form().CBoxCrystals->count(), 49);
         Click(Form().IntegerCheckBox);

@@ -18,20 +18,20 @@
 #include <system_error>
 #include <sys/resource.h>
 
+#include "catalogue/new_oscillator.h"
 #include "core/decimal_separator.h"
 #include "main_form_fixture.h"
+#include "session/window_texts.h"
 #include "ui/Unit1.h"
 
 using namespace karvon;
 
 namespace {
 
-const QString OutOfRange = QStringLiteral("Frequency out of range (2..50MHz)");
-const QString InStandardTable = QStringLiteral("Frequency allready exists in the list");
-const QString InUserTable = QStringLiteral("Frequency allready defined");
-const QString Added =
-    QStringLiteral("New crystal freq. has been added to the end of list.\nRestart the application, please!");
-const QString SaveFailed = QStringLiteral("Cannot save the new frequency to myosc.cfg: ");
+const QString OutOfRange = QString::fromStdString(OutOfRangeMessage());
+const QString InStandardTable = QString::fromLatin1(InStandardTableMessage);
+const QString InUserTable = QString::fromLatin1(InUserTableMessage);
+const QString Added = QString::fromLatin1(NewOscAddedMessage);
 
 const QString ConfigFile = QString::fromLatin1(UserOscFileName);
 
@@ -55,7 +55,7 @@ QByteArray Written() {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-QString SystemReason(int error) { return QString::fromStdString(std::system_category().message(error)); }
+std::string SystemReason(int error) { return std::system_category().message(error); }
 
 // One key per character, as a keyboard types it; "\b" is Backspace.
 void TypeKeys(QWidget* edit, const QString& keys) {
@@ -666,7 +666,7 @@ private slots:
         }
         QVERIFY(opening.Closed);
         QCOMPARE(opening.Result, int(QDialog::Accepted));
-        QCOMPARE(Sink().Messages, QStringList{SaveFailed + SystemReason(error)});
+        QCOMPARE(Sink().Messages, QStringList{QString::fromStdString(SaveFailedMessage(SystemReason(error)))});
         QCOMPARE(Sink().Errors, QStringList());
         QCOMPARE(Written(), QByteArray());
     }

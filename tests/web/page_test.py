@@ -5,9 +5,7 @@ the single-file page opened from disk, and screenshots for docs/.
 Usage: page_test.py BUILD_DIR --cli KARVON_CALC_CLI [--screenshots DIR] [unittest arguments]
 """
 import base64
-import functools
 import gzip
-import http.server
 import json
 import pathlib
 import shutil
@@ -16,14 +14,13 @@ import struct
 import subprocess
 import sys
 import tempfile
-import threading
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
+
+from page_browser import start_chromium, start_server
 
 BUILD_DIR = pathlib.Path(sys.argv.pop(1)).resolve()
 OPTIONS = {'--cli': None, '--screenshots': None, '--expected': None}
@@ -43,31 +40,15 @@ FDIV_WARNING = ('Warning:\nCannot calculate proper FDIV value to fit into the al
 ADDED = 'New crystal freq. has been added to the end of list.\nReload the page, please!'
 KARVON_16_40 = ['0x44', '0x81', '0x00', '80.00', '8.00', '182.00', '0x0F']
 PAGE_BUDGET_BYTES = 500 * 1024
-FILL_BUDGET_MS = 50.0
 
 
-# Served as `python3 -m http.server -d build-web` serves it, without the log.
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
-
-
-def start_server(root, port=0):
-    http.server.ThreadingHTTPServer.allow_reuse_address = True
-    server = http.server.ThreadingHTTPServer(('127.0.0.1', port), functools.partial(QuietHandler, directory=str(root)))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def start_chromium(profile_dir, width=900, height=1000):
-    options = webdriver.ChromeOptions()
-    options.binary_location = '/usr/bin/chromium'
-    for flag in ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
-                 '--disable-background-networking', '--disable-component-update', '--disable-sync',
-                 f'--user-data-dir={profile_dir}', f'--window-size={width},{height}']:
-        options.add_argument(flag)
-    options.set_capability('goog:loggingPrefs', {'browser': 'ALL'})
-    return webdriver.Chrome(service=Service('/usr/bin/chromedriver'), options=options)
+def add_refusal(value, held=()):
+    """What the add step tells for value with held in myosc.cfg: the command line's text, taken from the catalogue."""
+    with tempfile.TemporaryDirectory(prefix='karvon-web-add-') as folder:
+        pathlib.Path(folder, 'myosc.cfg').write_bytes(struct.pack(f'<{len(held)}f', *held))
+        run = subprocess.run([str(CLI), 'oscillators', '--add', value], cwd=folder, capture_output=True, text=True)
+    assert run.returncode == 1, run.stderr
+    return run.stderr.removeprefix('error: ').rstrip('\n')
 
 
 class PageTest(unittest.TestCase):
@@ -260,20 +241,14 @@ class PageTest(unittest.TestCase):
         self.assertTrue(self.el('ImageKarvon').is_displayed())
         self.assertIsNone(self.chosen('CBoxCrystals'))
 
-    def test_fill_time_for_karvon_50(self):
+    # How long it takes is measured by scripts/bench-web.sh; this checks what the list holds.
+    def test_karvon_50_after_49_fills_the_whole_bus_list(self):
         self.open()
-        self.pick_oscillator('16.0000')  # the worker's first choice allocates its tables
-        times, core_times = [], []
-        for _ in range(5):
-            self.pick_oscillator('49.0000')
-            self.pick_oscillator('50.0000')
-            times.append(float(self.driver.execute_script('return document.body.dataset.fillMs')))
-            core_times.append(float(self.driver.execute_script('return document.body.dataset.workerMs')))
-        self.assertEqual(len(self.items('CBoxBus')), 11607)
-        best = min(times)
-        type(self).timings['karvon_50_pick_to_filled_list_ms'] = times
-        type(self).timings['karvon_50_choice_in_worker_ms'] = core_times
-        self.assertLess(best, FILL_BUDGET_MS, f'pick to filled bus list took {times} ms')
+        self.act('osc 49.0000')
+        self.act('osc 50.0000')
+        items = self.items('CBoxBus')
+        self.assertEqual(len(items), 11607)
+        self.assertEqual((items[0], items[-1]), ('0.50000', '50.00000'))
 
     # ---- beyond the window ----
 
@@ -302,8 +277,8 @@ class PageTest(unittest.TestCase):
         WebDriverWait(d, 10).until(lambda d: len(self.items('CBoxCrystals')) == 363)
         self.assertEqual(self.items('CBoxCrystals')[-1], '13.1000')
 
-        cases = [('13.1', 'Frequency allready defined'), ('60', 'Frequency out of range (2..50MHz)'),
-                 ('12', 'Frequency allready exists in the list'), ('', 'Frequency out of range (2..50MHz)')]
+        # One of each refusal the page forwards; the add step's own cases are the catalogue's tests.
+        cases = [('13.1', add_refusal('13.1', [13.1])), ('60', add_refusal('60')), ('12', add_refusal('12'))]
         for text, message in cases:
             self.dismiss_notices()
             self.add_in_dialog(text)
@@ -354,7 +329,7 @@ class PageTest(unittest.TestCase):
 
             # A NaN record is refused by the add check itself, and adding goes on working after it.
             self.assertEqual(self.import_file(folder, 'myosc.cfg', bytes.fromhex('0000c07f 0000a441')), [
-                'myosc.cfg: 1 of 2 values added\nNaN MHz: Frequency out of range (2..50MHz)'])
+                f'myosc.cfg: 1 of 2 values added\nNaN MHz: {add_refusal("60")}'])
             self.assertEqual(self.stored_file(), struct.pack('<f', 20.5))
             self.add_in_dialog('13.1')
             WebDriverWait(d, 10).until(lambda d: self.notices())
@@ -364,9 +339,9 @@ class PageTest(unittest.TestCase):
             # 3.3 is new, 12 is standard, 20.5 is held by then, 60 is out of range.
             self.assertEqual(self.import_file(folder, 'myosc.cfg', struct.pack('<4f', 3.3, 12.0, 20.5, 60.0)), [
                 'myosc.cfg: 1 of 4 values added\n'
-                '12 MHz: Frequency allready exists in the list\n'
-                '20.5 MHz: Frequency allready defined\n'
-                '60 MHz: Frequency out of range (2..50MHz)'])
+                f'12 MHz: {add_refusal("12")}\n'
+                f'20.5 MHz: {add_refusal("20.5", [20.5])}\n'
+                f'60 MHz: {add_refusal("60")}'])
             self.assertEqual(self.stored_file(), struct.pack('<3f', 20.5, 13.1, 3.3))
 
             # Imported values are listed at once, after the standard ones, in file order.

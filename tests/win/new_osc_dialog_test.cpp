@@ -46,18 +46,17 @@ struct TRefusal {
     TNewOscOutcome Outcome;
 };
 
-// Each refused value: its message, nothing written, the dialog closed, and
-// the text kept for the next opening.
+// A refusal of the range and one of the standard table: its message, nothing
+// written, the dialog closed, and the text kept for the next opening.
 TEST_F(WindowTest, OkRefusesValuesOutsideTheRangeOrInTheTables) {
-    const TRefusal refusals[] = {{"60", TNewOscOutcome::OutOfRange},      {"1.99", TNewOscOutcome::OutOfRange},
-                                 {"50.01", TNewOscOutcome::OutOfRange},   {"2", TNewOscOutcome::InStandardTable},
-                                 {"14.31818", TNewOscOutcome::InStandardTable}};
+    const TRefusal refusals[] = {{"60", TNewOscOutcome::OutOfRange}, {"14.31818", TNewOscOutcome::InStandardTable}};
     for (const TRefusal& refusal : refusals) {
         SCOPED_TRACE(refusal.Typed);
         m_messages.Told.clear();
         // Tab to OK, which takes the text, and Enter there.
         RunDialog(Then(Then(Typed(refusal.Typed), Key(VK_TAB)), Key(VK_RETURN)));
-        const TNewOscResult expected = AddNewOscillator(m_dialog->NewOscValue(), m_userOscillators, "never-written");
+        const TNewOscResult expected =
+            AddNewOscillator(m_dialog->NewOscValue(), m_userOscillators, TNewOscMatch::SameValue, "never-written");
         EXPECT_EQ(expected.Outcome, refusal.Outcome);
         EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{expected.Message});
         EXPECT_EQ(Narrow(TextOf(DialogControl(NewOscEditId))), refusal.Typed);
@@ -85,7 +84,7 @@ TEST_F(WindowTest, AcceptedValueIsAppendedAndListedAtTheNextStart) {
               CB_ERR);
     m_messages.Told.clear();
     RunDialog(Then(Typed("13"), ClickOn(IDOK)));
-    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{"Frequency allready defined"});
+    EXPECT_EQ(m_messages.Texts(), std::vector<std::string>{InUserTableMessage});
     EXPECT_EQ(FileRecords().size(), 2u);
 }
 
@@ -127,7 +126,7 @@ TEST_F(WindowTest, UnwritableFileIsTold) {
     std::filesystem::create_directory(UserOscFileName);
     RunDialog(Then(Typed("13"), Key(VK_RETURN)));
     ASSERT_EQ(m_messages.Told.size(), 1u);
-    const TNewOscResult expected = AddNewOscillator(13.0f, m_userOscillators);
+    const TNewOscResult expected = AddNewOscillator(13.0f, m_userOscillators, TNewOscMatch::SameValue);
     EXPECT_EQ(expected.Outcome, TNewOscOutcome::SaveFailed);
     EXPECT_EQ(m_messages.Told[0].Text, expected.Message);
 }
