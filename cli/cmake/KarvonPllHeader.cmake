@@ -4,10 +4,11 @@
 # Adds a custom command that writes OUTPUT (relative to the current binary
 # folder) with `karvon-calc-cli find --format c`: the bus frequency nearest to
 # TARGET from the oscillator OSC, or from every oscillator of the catalogue and
-# of OSC_FILE (a file in the format of myosc.cfg). List OUTPUT among a target's
-# sources. The header is made again only when an argument, OSC_FILE or the
-# program changes, and its time stamp changes only when its text does; the
-# build fails where no bus frequency is within TOLERANCE.
+# of OSC_FILE (a file in the format of myosc.cfg, relative to the current
+# source folder). List OUTPUT among a target's sources. The header is made
+# again only when an argument, OSC_FILE or the program changes, and its time
+# stamp changes only when its text does; the build fails where no bus
+# frequency is within TOLERANCE.
 function(karvon_pll_header)
     cmake_parse_arguments(PARSE_ARGV 0 arg "" "OUTPUT;FAMILY;OSC;OSC_FILE;TARGET;TOLERANCE;PREFIX" "")
     foreach(required IN ITEMS OUTPUT FAMILY TARGET)

@@ -9,6 +9,7 @@
 
 #include "catalogue/user_osc_store.h"
 #include "run_cli.h"
+#include "tests/catalogue/myosc_file.h"
 #include "tests/catalogue/temp_directory.h"
 
 namespace karvon {
@@ -19,6 +20,7 @@ using testing_support::RunCli;
 using testing_support::RunShell;
 using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
+using testing_support::WriteMyosc;
 
 // What a build reads of a run: the file --osc-file names in place of the
 // current directory's myosc.cfg, and the depfile naming the output's inputs.
@@ -30,8 +32,8 @@ struct TFolder {
 };
 
 void Make(const TFolder& folder) {
-    for (float value : folder.myoscCfg) ASSERT_TRUE(AppendUserOscillator(value, UserOscFileName).Ok);
-    for (float value : folder.boardsCfg) ASSERT_TRUE(AppendUserOscillator(value, "boards.cfg").Ok);
+    if (!folder.myoscCfg.empty()) WriteMyosc(UserOscFileName, folder.myoscCfg);
+    if (!folder.boardsCfg.empty()) WriteMyosc("boards.cfg", folder.boardsCfg);
     if (*folder.setup) {
         ASSERT_EQ(RunShell(folder.setup).exitCode, 0) << folder.setup;
     }
@@ -170,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(OscFileAdd, AppendsToTheFileNamed) {
     TTempDirectory dir;
     const TCurrentDirectoryGuard inside(dir.Path);
-    ASSERT_TRUE(AppendUserOscillator(13.5f, UserOscFileName).Ok);
+    WriteMyosc(UserOscFileName, {13.5f});
     for (const char* value : {"20.5", "3.3"}) {
         const auto run = RunCli(std::string("oscillators --add ") + value + " --osc-file boards.cfg");
         EXPECT_EQ(run.exitCode, 0) << value;
