@@ -23,6 +23,15 @@ std::string DepfilePath(const std::string& path) {
     return text;
 }
 
+// Whether two names reach one file, made or not, through symlinks and "." alike.
+bool SamePlace(const std::filesystem::path& one, const std::filesystem::path& other) {
+    std::error_code oneError;
+    std::error_code otherError;
+    const auto onePath = std::filesystem::weakly_canonical(std::filesystem::absolute(one), oneError);
+    const auto otherPath = std::filesystem::weakly_canonical(std::filesystem::absolute(other), otherError);
+    return !oneError && !otherError && onePath == otherPath;
+}
+
 }  // namespace
 
 void TDepfile::Read(const std::filesystem::path& input) {
@@ -35,6 +44,9 @@ void TDepfile::Read(const std::filesystem::path& input) {
 void TDepfile::Begin(const std::optional<std::string>& output) {
     if (!File) return;
     if (!output) throw TCliError("--depfile: names the -o file's inputs, and there is no -o FILE", UsageExitCode);
+    // The rule would take the output's place.
+    if (SamePlace(*File, *output))
+        throw TCliError("--depfile: " + *File + " is the -o file itself", UsageExitCode);
     m_target = output;
 }
 

@@ -91,6 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "find --family karvon --catalogue --target 24 --osc-file 'my boards/osc#1$.cfg' "
                     "-o 'my boards/pll 1.h' --depfile 'my boards/pll 1.d'",
                     0, "my boards/pll 1.d", "my\\ boards/pll\\ 1.h: my\\ boards/osc\\#1$$.cfg\n"},
+        // The rule would take the header's place.
+        DepfileCase{"SameFileAsOutputRefused", {}, "find --family karvon --osc 16 --target 24 -o pll.h --depfile ./pll.h",
+                    2, "pll.h", std::nullopt},
         // A failed run writes neither its output nor its rule.
         DepfileCase{"FailedRunWritesNone", {{13.5f}, {}, ""},
                     "find --family karvon --catalogue --target 23.99999 --tolerance 0 -o rows.txt --depfile rows.d",
