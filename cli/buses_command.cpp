@@ -30,7 +30,7 @@ void RunBuses(const TBusesOptions& options, TCommandContext& context) {
                               row.Index = static_cast<std::int32_t>(k);
                               row.Entry = state->BusTable[row.Index];
                           }),
-               OutputFormatFromName(options.Format));
+               OutputFormatFromName(options.Format), ListFields(family, oscText));
 }
 
 }  // namespace

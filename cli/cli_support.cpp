@@ -7,6 +7,7 @@
 
 #include "catalogue/crystal_list.h"
 #include "core/number_text.h"
+#include "output_sink.h"
 #include "session/exact_clock_error.h"
 #include "core/oscillator_choice.h"
 #include "session/find_search.h"
@@ -109,6 +110,29 @@ std::unique_ptr<TCalculatorState> ChosenOscillator(TMcuFamily family, const std:
     if (const auto note = FamilyRangeNote(family, state->Fosc); !note.empty()) PrintNote(note);
     return state;
 }
+
+std::span<const TExitCodeMeaning> ExitCodeMeanings() {
+    static constexpr TExitCodeMeaning Meanings[] = {
+        {0, "the command did what was asked"},
+        {NoMatchExitCode,
+         "the command line is right, but nothing answers it: no bus frequency within find --tolerance or meeting "
+         "find's constraints, a --bus not in the bus list or an --index past its end, an oscillator that "
+         "oscillators --add refuses"},
+        {UsageExitCode,
+         "the command line is wrong: an unknown command or option, a missing or malformed value, a value outside "
+         "the option's range"},
+        {OutputExitCode,
+         "the output could not be written, for example to a full disk or into a folder that does not exist; the file "
+         "of -o keeps what it held, and one that is not a regular file (a device, FIFO or directory) is refused and "
+         "left as it is"},
+        {ClosedPipeExitCode, "the reader of standard output closed it early, as head does; no message is written"},
+    };
+    return Meanings;
+}
+
+const std::string_view FailureReport =
+    "Every other failure writes one error: line on standard error, or with --format json one JSON object on one "
+    "line, {\"error\": the message, \"code\": the exit code}.";
 
 void SetNotesShown(bool shown) { notesShown = shown; }
 

@@ -31,6 +31,16 @@ inline constexpr int NoMatchExitCode = 1;
 inline constexpr int UsageExitCode = 2;
 inline constexpr int OutputExitCode = 3;  // a file could not be written
 
+// Every exit code the program ends with and what it means, for --help and the manual page.
+struct TExitCodeMeaning {
+    int Code;
+    std::string_view Meaning;
+};
+std::span<const TExitCodeMeaning> ExitCodeMeanings();
+
+// How a failure is reported, for --help and the manual page.
+extern const std::string_view FailureReport;
+
 // Takes only one of names, in any case; a refusal names them ("'x' is not one
 // of karvon, dorna", after the option's name). --help shows the names as
 // "TEXT:{karvon,dorna}", the form the manual page's generator reads a choice from.

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "depfile.h"
 #include "output_sink.h"
@@ -19,6 +20,7 @@ struct TCommandContext {
     std::optional<std::string> OutputFile;  // -o
     bool Quiet = false;                     // --quiet
     TDepfile Depfile;                       // --depfile
+    std::vector<std::string> Arguments;     // the command line after the program's name, for a header to name
 
     // Applies -o and --quiet; a command calls it before its first note or line.
     std::ostream& Begin();

@@ -1,5 +1,8 @@
 #include "entry_columns.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
+
 #include "core/bit_cast.h"
 
 #include "cli_support.h"
@@ -73,6 +76,21 @@ TEntryColumns Join(std::initializer_list<TEntryColumns> sets) {
     TEntryColumns joined;
     for (const TEntryColumns& set : sets) joined.insert(joined.end(), set.begin(), set.end());
     return joined;
+}
+
+TEntryColumns ShownColumns(const TEntryColumns& columns, TOutputFormat format, bool wide,
+                           std::initializer_list<std::string_view> wideOnly) {
+    if (format != TOutputFormat::Text || wide) return columns;
+    TEntryColumns shown;
+    for (const TEntryColumn& column : columns)
+        if (std::find(wideOnly.begin(), wideOnly.end(), column.Name) == wideOnly.end()) shown.push_back(column);
+    return shown;
+}
+
+void AddWideOption(CLI::App& command, bool& wide) {
+    command.add_flag("--wide", wide,
+                     "text: every column, however wide the lines (by default the text leaves some out to fit " +
+                         std::to_string(TextWidth) + " columns; tsv and json have them all)");
 }
 
 std::vector<std::string> ColumnNames(const TEntryColumns& columns) {

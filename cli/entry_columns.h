@@ -11,6 +11,10 @@
 #include "core/register_settings.h"
 #include "output_table.h"
 
+namespace CLI {
+class App;
+}
+
 namespace karvon::cli {
 
 // What one row of bus-entry results shows, in any command.
@@ -41,6 +45,16 @@ TEntryColumns WarningColumns();   // warning
 TEntryColumns ExactPpmColumns();  // exact_ppm
 
 TEntryColumns Join(std::initializer_list<TEntryColumns> sets);
+
+// The text form of a table fits a terminal of TextWidth columns unless --wide
+// asks for every column: the columns of wideOnly are left out of it then
+// (never of TSV or JSON, whose readers are programs).
+inline constexpr std::size_t TextWidth = 80;
+TEntryColumns ShownColumns(const TEntryColumns& columns, TOutputFormat format, bool wide,
+                           std::initializer_list<std::string_view> wideOnly);
+
+// --wide, for a command whose text form leaves columns out.
+void AddWideOption(CLI::App& command, bool& wide);
 
 std::vector<std::string> ColumnNames(const TEntryColumns& columns);
 std::vector<std::string> JsonKeys(const TEntryColumns& columns);

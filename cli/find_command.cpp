@@ -17,6 +17,7 @@
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "entry_columns.h"
+#include "header_file.h"
 #include "typed_oscillator.h"
 #include "output_table.h"
 #include "session/exact_clock_error.h"
@@ -46,6 +47,7 @@ struct TFindOptions {
     std::string Count = "10";
     std::string Format = "text";
     std::string Prefix;
+    bool Wide = false;
     TSteeringOptions Steering;
 };
 
@@ -169,13 +171,19 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
         if (!tolerance && !error.Within(OnePpm))
             PrintWarning("the header's bus clock is " + error.Text() + " ppm from the target " + options.Target +
                          " MHz; --tolerance sets the largest error accepted");
-        out << RegisterFragment(inputs.Family, inputs.Items[best.OscPosition], BusListText(best.Entry.BusFreq),
-                                settings, {options.Prefix, best.Entry, typed ? typed->ExactText : std::string()});
+        const std::string fragment =
+            RegisterFragment(inputs.Family, inputs.Items[best.OscPosition], BusListText(best.Entry.BusFreq), settings,
+                             {options.Prefix, best.Entry, typed ? typed->ExactText : std::string(),
+                              PlainDecimalText(inputs.ExactTarget), error.PpbText()});
+        out << HeaderFile(options.Prefix, context.Arguments, fragment);
         return;
     }
 
-    const TEntryColumns columns = Join({OscColumns(), IndexColumns(), BusColumns(), PpmColumns(), DividerColumns(),
-                                        RegisterColumns(), WarningColumns(), ExactPpmColumns()});
+    const TEntryColumns columns = ShownColumns(Join({OscColumns(), IndexColumns(), BusColumns(), PpmColumns(),
+                                                     DividerColumns(), RegisterColumns(), WarningColumns(),
+                                                     ExactPpmColumns()}),
+                                               format, options.Wide,
+                                               {"bits", "ppm", "synr", "refdv", "postdiv", "VCO", "REFCLK", "LOCK"});
     TRegisterSettings settings;
     WriteTable(out,
                EntryTable(columns, search.Rows.size(),
@@ -185,7 +193,11 @@ void RunFind(const TFindOptions& options, TCommandContext& context) {
                               row = {near.BusIndex, near.Entry, &settings, inputs.Items[near.OscPosition],
                                      near.ErrorPpm, ExactPpmOf(inputs, near).Text()};
                           }),
-               format);
+               format,
+               TJson{{"family", FamilyName(inputs.Family)},
+                     {"oscillator", typed ? DecimalCell(typed->ExactText).JsonValue() : TJson(nullptr)},
+                     {"catalogue", options.Catalogue},
+                     {"target", DecimalCell(PlainDecimalText(inputs.ExactTarget)).JsonValue()}});
 }
 
 }  // namespace
@@ -214,7 +226,9 @@ void AddFindCommand(CLI::App& app, TCommandContext& context) {
         ->type_name("N|" + std::string(EveryRow))
         ->capture_default_str();
     AddFormatOption(*command, options->Format, {"c"})->description(
-        "output format: text, tsv, json (the rows), or c (the best row as a C header fragment)");
+        "output format: text, tsv, json (an object with family, oscillator, catalogue, target and the rows), or c "
+        "(the best row as a C header)");
+    AddWideOption(*command, options->Wide);
     AddSteeringOptions(*command, options->Steering);
     AddPrefixOption(*command, options->Prefix);
     command->footer(

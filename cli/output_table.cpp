@@ -58,25 +58,31 @@ TJson JsonObject(const std::vector<std::string>& keys, const std::vector<TCell>&
     return object;
 }
 
-// The rows go out one by one, in the layout of a whole dump with an indent of 2.
-void WriteJson(std::ostream& out, const TTableSource& table) {
-    if (table.RowCount == 0) {
-        out << "[]\n";
-        return;
+// value.dump(2) with every line after the first indented by indent more.
+void WriteIndented(std::ostream& out, const TJson& value, std::string_view indent) {
+    for (char c : value.dump(2)) {
+        out << c;
+        if (c == '\n') out << indent;
     }
-    out << "[\n";
+}
+
+// The fields, then the rows under "rows", one by one, in the layout of a
+// whole dump with an indent of 2: a table of millions of rows is never held.
+void WriteJson(std::ostream& out, const TTableSource& table, const TJson& fields) {
+    out << "{\n";
+    for (const auto& [key, value] : fields.items()) {
+        out << "  " << TJson(key).dump() << ": ";
+        WriteIndented(out, value, "  ");
+        out << ",\n";
+    }
+    out << "  \"rows\": [";
     std::vector<TCell> cells;
     for (std::size_t r = 0; r < table.RowCount; ++r) {
         table.FillRow(r, cells);
-        std::string object = JsonObject(table.JsonKeys, cells).dump(2);
-        out << "  ";
-        for (char c : object) {
-            out << c;
-            if (c == '\n') out << "  ";
-        }
-        out << (r + 1 < table.RowCount ? ",\n" : "\n");
+        out << (r ? ",\n    " : "\n    ");
+        WriteIndented(out, JsonObject(table.JsonKeys, cells), "    ");
     }
-    out << "]\n";
+    out << (table.RowCount ? "\n  ]\n}\n" : "]\n}\n");
 }
 
 }  // namespace
@@ -112,12 +118,16 @@ TOutputFormat OutputFormatFromName(const std::string& typed) {
     throw TCliError("unknown format '" + typed + "'", UsageExitCode);
 }
 
-void WriteTable(std::ostream& out, const TTableSource& table, TOutputFormat format) {
+void WriteTable(std::ostream& out, const TTableSource& table, TOutputFormat format, const TJson& jsonFields) {
     switch (format) {
         case TOutputFormat::Tsv: WriteTsv(out, table); break;
-        case TOutputFormat::Json: WriteJson(out, table); break;
+        case TOutputFormat::Json: WriteJson(out, table, jsonFields); break;
         case TOutputFormat::Text: WriteText(out, table); break;
     }
+}
+
+TJson ListFields(TMcuFamily family, const std::string& oscItem) {
+    return {{"family", FamilyName(family)}, {"oscillator", DecimalCell(oscItem).JsonValue()}};
 }
 
 void WriteObject(std::ostream& out, const std::vector<std::string>& keys, const std::vector<TCell>& cells) {

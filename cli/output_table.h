@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/family_profile.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -48,7 +50,12 @@ struct TTableSource {
     std::function<void(std::size_t row, std::vector<TCell>& cells)> FillRow;
 };
 
-void WriteTable(std::ostream& out, const TTableSource& table, TOutputFormat format);
+// JSON gives one object: jsonFields (what the rows are of: family, oscillator,
+// target), then the rows as an array under "rows".
+void WriteTable(std::ostream& out, const TTableSource& table, TOutputFormat format, const TJson& jsonFields);
+
+// The JSON fields of a list of one oscillator: its family and the list item.
+TJson ListFields(TMcuFamily family, const std::string& oscItem);
 
 // One JSON object with the cells under their keys.
 void WriteObject(std::ostream& out, const std::vector<std::string>& keys, const std::vector<TCell>& cells);

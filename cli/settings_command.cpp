@@ -12,6 +12,7 @@
 #include "core/register_fragment.h"
 #include "core/register_settings.h"
 #include "entry_columns.h"
+#include "header_file.h"
 #include "output_table.h"
 #include "typed_oscillator.h"
 
@@ -37,6 +38,7 @@ struct TSettingsReport {
     std::string OscValue;  // as typed, a plain decimal: the clocks of the fragment come from it
     std::string BusText;
     TRegisterSettings Settings;
+    std::string ErrorPpb;  // of the clock the board runs at, against the bus item
 };
 
 // "40.00000 (index 3698)"
@@ -70,12 +72,14 @@ std::int32_t IndexOfBusText(const TCalculatorState& state, const std::string& te
                     NoMatchExitCode);
 }
 
-// A position past the end is a miss like a --bus not listed; a negative one is no position at all.
+// A position past the end is a miss like a --bus not listed (exit code 1); a
+// negative one is no position at all, a malformed value (exit code 2).
 std::int32_t CheckedIndex(const TCalculatorState& state, std::int32_t index) {
-    if (index < 0 || index >= state.BusCount)
-        throw TCliError("bus index " + std::to_string(index) + " is outside the bus list of " +
-                            std::to_string(state.BusCount) + " entries",
-                        index < 0 ? UsageExitCode : NoMatchExitCode);
+    if (index < 0) throw TCliError("--index: " + std::to_string(index) + " is not a position (from 0)", UsageExitCode);
+    if (index >= state.BusCount)
+        throw TCliError("--index: " + std::to_string(index) + " is past the bus list of this oscillator (" +
+                            std::to_string(state.BusCount) + " entries, from index 0)",
+                        NoMatchExitCode);
     return index;
 }
 
@@ -114,11 +118,14 @@ void WriteSettingsJson(std::ostream& out, const TSettingsReport& report) {
     WriteObject(out, keys, cells);
 }
 
-void WriteSettings(std::ostream& out, const TSettingsReport& report, const TSettingsOptions& options) {
+void WriteSettings(std::ostream& out, const TSettingsReport& report, const TSettingsOptions& options,
+                   const std::vector<std::string>& arguments) {
     const std::string format = LowerCase(options.Format);
     if (format == "c")
-        out << RegisterFragment(report.Family, report.OscText, report.BusText, report.Settings,
-                                {options.Prefix, report.Entry, report.OscValue});
+        out << HeaderFile(options.Prefix, arguments,
+                          RegisterFragment(report.Family, report.OscText, report.BusText, report.Settings,
+                                           {options.Prefix, report.Entry, report.OscValue, report.BusText,
+                                            report.ErrorPpb}));
     else if (format == "json")
         WriteSettingsJson(out, report);
     else
@@ -134,11 +141,12 @@ void RunSettings(const TSettingsOptions& options, TCommandContext& context) {
 
     const std::int32_t index = options.Bus ? IndexOfBusText(*state, *options.Bus) : CheckedIndex(*state, *options.Index);
     const TPllCandidate entry = state->BusTable[index];
-    TSettingsReport report{family,   index, entry, osc.Item, osc.ExactText, BusListText(entry.BusFreq),
-                           ComputeRegisterSettings(*state, index)};
+    const std::string busText = BusListText(entry.BusFreq);
+    TSettingsReport report{family,  index, entry, osc.Item, osc.ExactText, busText, ComputeRegisterSettings(*state, index),
+                           BusItemErrorPpb(family, osc.Exact, entry, busText)};
     if (!report.Settings.FdivWarning.empty()) PrintWarning(report.Settings.FdivWarning);
     if (!report.Settings.HasFdiv) PrintNote(NvmBelowOneMhzMessage);
-    WriteSettings(out, report, options);
+    WriteSettings(out, report, options, context.Arguments);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ struct TTableOptions {
     std::string Family;
     std::string Osc;
     std::string Format = "text";
+    bool Wide = false;
 };
 
 void RunTable(const TTableOptions& options, TCommandContext& context) {
@@ -24,8 +25,10 @@ void RunTable(const TTableOptions& options, TCommandContext& context) {
     std::ostream& out = context.Begin();
     const auto state = ChosenOscillator(family, oscText);
 
+    const TOutputFormat format = OutputFormatFromName(options.Format);
     const TEntryColumns columns =
-        Join({IndexColumns(), BusColumns(), DividerColumns(), RegisterColumns(), WarningColumns()});
+        ShownColumns(Join({IndexColumns(), BusColumns(), DividerColumns(), RegisterColumns(), WarningColumns()}),
+                     format, options.Wide, {"bits", "synr", "refdv", "postdiv"});
     TRegisterSettings settings;
     WriteTable(out,
                EntryTable(columns, static_cast<std::size_t>(state->BusCount),
@@ -35,7 +38,7 @@ void RunTable(const TTableOptions& options, TCommandContext& context) {
                               settings = ComputeRegisterSettings(*state, row.Index);
                               row.Settings = &settings;
                           }),
-               OutputFormatFromName(options.Format));
+               format, ListFields(family, oscText));
 }
 
 }  // namespace
@@ -47,6 +50,7 @@ void AddTableCommand(CLI::App& app, TCommandContext& context) {
     AddFamilyOption(*command, options->Family);
     AddOscOption(*command, options->Osc);
     AddFormatOption(*command, options->Format);
+    AddWideOption(*command, options->Wide);
     AddOutputOptions(*command, context);
     command->callback([options, &context] { RunTable(*options, context); });
 }

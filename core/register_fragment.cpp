@@ -31,14 +31,16 @@ void AppendCommentMessage(std::string& out, std::string_view message) {
     }
 }
 
-// Values start one column after the longest name of the block.
+// Values start one column after the longest name of the block (but FDIV_OUT_OF_RANGE's).
 constexpr std::size_t ValueColumn = sizeof "POSTDIV_VALUE";
+constexpr std::size_t ClocksValueColumn = sizeof "MAX_LOCK_TIME_US";
 
-void AppendDefine(std::string& out, std::string_view prefix, std::string_view name, std::string_view value) {
+void AppendDefine(std::string& out, std::string_view prefix, std::string_view name, std::string_view value,
+                  std::size_t column) {
     out += "#define ";
     out += prefix;
     out += name;
-    out += std::string(name.size() < ValueColumn ? ValueColumn - name.size() : 1, ' ');
+    out += std::string(name.size() < column ? column - name.size() : 1, ' ');
     out += value;
     out += '\n';
 }
@@ -86,36 +88,59 @@ std::string HertzText(THertz value, std::uint64_t factor = 1, std::uint64_t divi
     return std::to_string(rounded) + "UL";
 }
 
+// "160.67" gives "161UL": the whole microseconds at or above a lock time text.
+std::string WholeMicrosecondsAbove(std::string_view text) {
+    const std::size_t point = std::min(text.find('.'), text.size());
+    std::uint64_t whole = 0;
+    for (char c : text.substr(0, point)) whole = whole * 10 + static_cast<std::uint64_t>(c - '0');
+    if (text.substr(point).find_first_of("123456789") != std::string_view::npos) ++whole;
+    return std::to_string(whole) + "UL";
+}
+
 std::string Fragment(TMcuFamily family, std::string_view oscText, std::string_view busText,
                      const TRegisterSettings& settings, const TFragmentClocks* clocks) {
     const std::string_view prefix = clocks ? clocks->Prefix : std::string_view();
     std::string out = "/* PLL clock settings\n";
+    const auto define = [&out, prefix, column = clocks ? ClocksValueColumn : ValueColumn](std::string_view name,
+                                                                                          std::string_view value) {
+        AppendDefine(out, prefix, name, value, column);
+    };
     AppendCommentLine(out, "Family:        ", FamilyName(family), "");
     AppendCommentLine(out, "Oscillator:    ", oscText, "MHz");
     AppendCommentLine(out, "Bus:           ", busText, "MHz");
+    if (clocks) {
+        AppendCommentLine(out, "Target:        ", clocks->TargetValue, "MHz");
+        AppendCommentLine(out, "Error:         ", clocks->ErrorPpb, "ppb");
+    }
     AppendCommentLine(out, "VCO:           ", settings.FvcoText, "MHz");
     AppendCommentLine(out, "REFCLK:        ", settings.FrefText, "MHz");
     AppendCommentLine(out, "Max lock time: ", settings.LockTimeText, "us");
     if (!settings.FdivWarning.empty()) AppendCommentMessage(out, settings.FdivWarning);
     out += " */\n";
 
-    AppendDefine(out, prefix, "SYNR_VALUE", settings.SynText);
-    AppendDefine(out, prefix, "REFDV_VALUE", settings.RefText);
-    AppendDefine(out, prefix, "POSTDIV_VALUE", settings.PostText);
+    define("SYNR_VALUE", settings.SynText);
+    define("REFDV_VALUE", settings.RefText);
+    define("POSTDIV_VALUE", settings.PostText);
     if (settings.HasFdiv)
-        AppendDefine(out, prefix, "FDIV_VALUE", settings.FdivText);
+        define("FDIV_VALUE", settings.FdivText);
     else
         out += "/* " + std::string(prefix) + "FDIV_VALUE: " + settings.FdivText + ". " +
                std::string(NvmBelowOneMhzMessage) + " */\n";
-    if (!settings.FdivWarning.empty()) AppendDefine(out, prefix, "FDIV_OUT_OF_RANGE", "1");
+    if (!settings.FdivWarning.empty()) define("FDIV_OUT_OF_RANGE", "1");
     if (clocks) {
         // VCO = 2 x osc x (SYNR + 1) / (REFDV + 1); bus = VCO / divisor.
         const TPllCandidate& entry = clocks->Entry;
         const THertz osc = DecimalHertz(clocks->OscValue.empty() ? oscText : clocks->OscValue);
         const std::uint64_t divisor = BusDivisor(family, entry.Postdiv);
-        AppendDefine(out, prefix, "OSC_CLOCK_HZ", HertzText(osc));
-        AppendDefine(out, prefix, "BUS_CLOCK_HZ", HertzText(osc, 2 * (entry.Synr + 1u), (entry.Refdv + 1u) * divisor));
-        AppendDefine(out, prefix, "VCO_CLOCK_HZ", HertzText(osc, 2 * (entry.Synr + 1u), entry.Refdv + 1u));
+        define("OSC_CLOCK_HZ", HertzText(osc));
+        define("BUS_CLOCK_HZ", HertzText(osc, 2 * (entry.Synr + 1u), (entry.Refdv + 1u) * divisor));
+        define("VCO_CLOCK_HZ", HertzText(osc, 2 * (entry.Synr + 1u), entry.Refdv + 1u));
+        define("REFCLK_CLOCK_HZ", HertzText(osc, 1, entry.Refdv + 1u));
+        define("MAX_LOCK_TIME_US", WholeMicrosecondsAbove(settings.LockTimeText));
+        define("TARGET_CLOCK_HZ", HertzText(DecimalHertz(clocks->TargetValue)));
+        define("CLOCK_ERROR_PPB",
+                     clocks->ErrorPpb.starts_with('-') ? "(" + std::string(clocks->ErrorPpb) + "L)"
+                                                       : std::string(clocks->ErrorPpb) + "L");
     }
     return out;
 }

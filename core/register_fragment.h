@@ -27,10 +27,17 @@ std::string RegisterFragment(TMcuFamily family, std::string_view oscText, std::s
 // item "3.5795": the dividers are the item's, the clocks the board's), else
 // the item's own ("2.2000" is 2200000 Hz exactly). OscValue is a plain
 // decimal, digits with at most one point, of at most 16 significant digits.
+// REFCLK_CLOCK_HZ follows from the same value; MAX_LOCK_TIME_US is the lock
+// time rounded up to whole microseconds (a wait must not fall short of it);
+// TARGET_CLOCK_HZ is TargetValue (a plain decimal in MHz) to the nearest
+// hertz, and CLOCK_ERROR_PPB the bus clock's error against it, ErrorPpb (a
+// whole number, signed), which the caller computes exactly.
 struct TFragmentClocks {
     std::string_view Prefix;
     TPllCandidate Entry{};
     std::string_view OscValue;
+    std::string_view TargetValue;
+    std::string_view ErrorPpb;
 };
 std::string RegisterFragment(TMcuFamily family, std::string_view oscText, std::string_view busText,
                              const TRegisterSettings& settings, const TFragmentClocks& clocks);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/cli_support.h"
 #include "cli/command_context.h"
 #include "cli/command_line.h"
 
@@ -138,6 +139,10 @@ std::string ManReference(CLI::App& app) {
             if (option.Names.back() != "--help") WriteManOption(out, option);
         if (!command.Footer.empty()) out << ".PP\n" << Roff(command.Footer) << '\n';
     }
+    out << ".SH EXIT STATUS\n";
+    for (const karvon::cli::TExitCodeMeaning& code : karvon::cli::ExitCodeMeanings())
+        out << ".TP\n.B " << code.Code << '\n' << Roff(Sentence(std::string(code.Meaning))) << '\n';
+    out << ".PP\n" << Roff(std::string(karvon::cli::FailureReport)) << '\n';
     return out.str();
 }
 
@@ -328,7 +333,7 @@ int main(int argc, char** argv) {
         if (args.size() == 3 && args[0] == "man") {
             // The template holds the hand-written sections and the line that marks where the options and commands go.
             std::string page = ReadFile(args[1]);
-            const std::string marker = ".\\\" OPTIONS AND COMMANDS\n";
+            const std::string marker = ".\\\" OPTIONS, COMMANDS AND EXIT STATUS\n";
             const std::size_t at = page.find(marker);
             if (at == std::string::npos) throw std::runtime_error(args[1] + " has no line " + marker);
             page.replace(at, marker.size(), ManReference(app));

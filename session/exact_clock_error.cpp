@@ -256,15 +256,29 @@ bool TExactPpm::Within(TDecimalRatio tolerance) const {
     return !Less(allowed, error);
 }
 
-std::string TExactPpm::Text() const {
+std::uint64_t TExactPpm::RoundedPpb() const {
     const TUint256 target = Widen256(m_target);
     const TQuotient thousandths = DivideFromEstimate(Times(Widen256(m_difference), 1'000'000'000), target,
                                                      ToDouble(m_difference) / ToDouble(m_target) * 1e9);
     std::uint64_t rounded = thousandths.Quotient;
     if (!Less(Times(thousandths.Remainder, 2), target)) ++rounded;  // at or past the half: away from zero
+    return rounded;
+}
+
+std::string TExactPpm::Text() const {
+    const std::uint64_t rounded = RoundedPpb();
     std::string fraction = std::to_string(rounded % 1000);
     fraction.insert(0, 3 - fraction.size(), '0');
     return (m_negative && rounded != 0 ? "-" : "") + std::to_string(rounded / 1000) + "." + fraction;
+}
+
+std::string TExactPpm::PpbText() const {
+    const std::uint64_t rounded = RoundedPpb();
+    return (m_negative && rounded != 0 ? "-" : "") + std::to_string(rounded);
+}
+
+std::string BusItemErrorPpb(TMcuFamily family, TDecimalRatio osc, const TPllCandidate& setting, std::string_view busText) {
+    return TExactPpm(osc, BusClockRatio(family, setting), ExactDecimal(busText).Value).PpbText();
 }
 
 }  // namespace karvon

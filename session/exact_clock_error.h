@@ -81,10 +81,19 @@ public:
     // Throws std::overflow_error beyond 2^63 thousandths, far outside any bus range.
     std::string Text() const;
 
+    // The same to the nearest part per billion, a whole number: "-5625" where Text gives "-5.625".
+    std::string PpbText() const;
+
 private:
+    std::uint64_t RoundedPpb() const;  // |ppm| in thousandths, rounded as Text says
+
     TUint128 m_difference;  // |osc x ratio - target| x common denominator
     TUint128 m_target;      // target x the same denominator
     bool m_negative = false;
 };
+
+// A C fragment of one bus pick takes its bus list item as the target: the
+// error in ppb of the clock the setting makes of osc against that item.
+std::string BusItemErrorPpb(TMcuFamily family, TDecimalRatio osc, const TPllCandidate& setting, std::string_view busText);
 
 }  // namespace karvon

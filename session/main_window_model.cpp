@@ -6,6 +6,7 @@
 #include "core/number_text.h"
 #include "core/oscillator_choice.h"
 #include "core/register_fragment.h"
+#include "exact_clock_error.h"
 #include "value_texts.h"
 #include "window_texts.h"
 
@@ -117,9 +118,18 @@ TWindowChange TMainWindowModel::ShowAbout() {
 TWindowChange TMainWindowModel::CopyResults(bool withClocks) const {
     TWindowChange change;
     if (!m_shown) return change;
-    change.Clipboard = withClocks ? RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings,
-                                                     {.Entry = m_shown->Entry})
-                                  : RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings);
+    if (!withClocks) {
+        change.Clipboard = RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings);
+        return change;
+    }
+    const std::string errorPpb =
+        BusItemErrorPpb(Family(), ExactDecimal(m_shown->OscText).Value, m_shown->Entry, m_shown->BusText);
+    change.Clipboard = RegisterFragment(Family(), m_shown->OscText, m_shown->BusText, m_shown->Settings,
+                                        {.Prefix = {},
+                                         .Entry = m_shown->Entry,
+                                         .OscValue = {},
+                                         .TargetValue = m_shown->BusText,
+                                         .ErrorPpb = errorPpb});
     return change;
 }
 

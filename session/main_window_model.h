@@ -88,8 +88,9 @@ public:
     // "About": the About text.
     TWindowChange ShowAbout();
     // Ctrl+C: the results on view as a C header fragment; nothing on view,
-    // nothing copied. withClocks adds the clock macros, as the command line's
-    // settings --format c writes them (the page's copy).
+    // nothing copied. withClocks adds the clock, target and error macros: the
+    // fragment the command line's settings --format c writes inside its header
+    // (the page's copy).
     TWindowChange CopyResults(bool withClocks = false) const;
 
     // The page's import of a myosc.cfg: its values are listed at once, with

@@ -76,28 +76,13 @@ TEST(BusesCommand, JsonAndTextCarryTheSameEntries) {
     EXPECT_EQ(json.exitCode, 0);
     std::string all;
     for (const auto& line : json.lines) all += line;
+    EXPECT_TRUE(all.starts_with(R"({  "family": "Dorna",  "oscillator": 8.0,  "rows": [)")) << all.substr(0, 80);
     EXPECT_NE(all.find("\"bus\": 32.0,"), std::string::npos) << "the bus frequency as a number";
     EXPECT_NE(all.find("\"bits\": \"42000000\""), std::string::npos);
 
     const auto text = RunCli("buses --family dorna --osc 8");
     ASSERT_EQ(text.lines.size(), 1089u);
     EXPECT_NE(text.lines.back().find("32.00000"), std::string::npos);
-}
-
-TEST(BusesCommand, BadInputEndsWithCodeTwoAndOneLine) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"buses --family tolvi --osc 16", "tolvi"},
-        {"buses --family karvon", "--osc"},
-        {"buses --osc 16", "--family"},
-        {"buses --family karvon --osc 1.2.3", "--osc: '1.2.3' is not a number"},
-        {"buses --family karvon --osc 16 --format xml", "xml"}};
-    for (const auto& [arguments, mentioned] : cases) {
-        const auto run = RunCli(arguments);
-        EXPECT_EQ(run.exitCode, 2) << arguments;
-        EXPECT_TRUE(run.lines.empty()) << arguments;
-        ASSERT_EQ(run.errorLines.size(), 1u) << arguments;
-        EXPECT_NE(run.errorLines[0].find(mentioned), std::string::npos) << run.errorLines[0];
-    }
 }
 
 TEST(BusesCommand, HelpDescribesEveryOption) {

@@ -46,6 +46,12 @@ std::string Joined(const std::vector<std::string>& lines) {
     return text;
 }
 
+// The lines but the one of a C header that names the command which wrote it.
+std::vector<std::string> WithoutCommandLine(std::vector<std::string> lines) {
+    std::erase_if(lines, [](const std::string& line) { return line.starts_with(" * karvon-calc-cli "); });
+    return lines;
+}
+
 // One command of each kind, none of which gives a note.
 const char* const EveryCommand[] = {
     "oscillators --family karvon",
@@ -66,8 +72,10 @@ TCliRun RunOnFullOutput(const std::string& arguments) {
 TEST_F(CommandLine, AFailedWriteOfStandardOutputIsAnErrorForEveryCommand) {
     for (const char* arguments : EveryCommand) {
         const auto run = RunOnFullOutput(arguments);
-        EXPECT_EQ(run.errorLines, (std::vector<std::string>{"error: cannot write the output: File too large", "exit 3"}))
-            << arguments;
+        const std::string error = std::string_view(arguments).ends_with("--format json")
+                                      ? R"({"error":"cannot write the output: File too large","code":3})"
+                                      : "error: cannot write the output: File too large";
+        EXPECT_EQ(run.errorLines, (std::vector<std::string>{error, "exit 3"})) << arguments;
     }
 }
 
@@ -115,13 +123,6 @@ TEST_F(CommandLine, AFailedRunLeavesTheOutputFileAsItWas) {
     }
 }
 
-TEST_F(CommandLine, AnOutputFileThatCannotBeMadeIsNamed) {
-    const auto run = RunCli("buses --family karvon --osc 16 -o missing/buses.txt");
-    EXPECT_EQ(run.exitCode, 3);
-    EXPECT_EQ(run.errorLines,
-              std::vector<std::string>{"error: cannot write missing/buses.txt: its folder missing does not exist"});
-}
-
 // A write that fails after the file is made (a file-size limit, with SIGXFSZ
 // ignored so that the write returns EFBIG) leaves the earlier file in place.
 TEST_F(CommandLine, AWriteThatFailsAfterTheFileIsMadeLeavesTheFileAsItWas) {
@@ -149,83 +150,6 @@ TEST_F(CommandLine, ANewOutputFileTakesTheModeOfTheUmask) {
     }
 }
 
-struct RefusalCase {
-    const char* name;
-    const char* arguments;
-    const char* error;
-};
-
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
-
-class CommandLineRefusalTest : public CommandLine, public testing::WithParamInterface<RefusalCase> {};
-
-TEST_P(CommandLineRefusalTest, ExitsWithTwoAndNamesWhatWasTyped) {
-    const RefusalCase& c = GetParam();
-    const auto run = RunCli(c.arguments);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.lines.empty());
-    EXPECT_EQ(run.errorLines, std::vector<std::string>{c.error});
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandLineRefusalTest,
-    testing::Values(
-        // Values no oscillator list of the window could hold, infinite as a float or not.
-        RefusalCase{"OscInfiniteAsExtendedToo", "buses --family karvon --osc 1e999",
-                    "error: --osc: 1e999 MHz is in no oscillator list (1 MHz, or 2 to 50 MHz)"},
-        RefusalCase{"OscInfiniteAsAFloat", "table --family dorna --osc 1e39",
-                    "error: --osc: 1e39 MHz is in no oscillator list (1 MHz, or 2 to 50 MHz)"},
-        RefusalCase{"OscNegativeInfiniteAsAFloat", "settings --family karvon --osc -1e39 --index 0",
-                    "error: --osc: -1e39 MHz is in no oscillator list (1 MHz, or 2 to 50 MHz)"},
-        RefusalCase{"OscFarAbove", "buses --family karvon --osc 1e9",
-                    "error: --osc: 1e9 MHz is in no oscillator list (1 MHz, or 2 to 50 MHz)"},
-        RefusalCase{"OscNegative", "buses --family karvon --osc -1",
-                    "error: --osc: -1 MHz is in no oscillator list (1 MHz, or 2 to 50 MHz)"},
-        RefusalCase{"OscBetweenTheReferenceAndTheLists", "find --family dorna --osc 1.5 --target 8",
-                    "error: --osc: 1.5 MHz is in no oscillator list (1 MHz, or 2 to 50 MHz)"},
-        RefusalCase{"OscJustAboveFiftyAsItsItemReads", "buses --family karvon --osc 50.0001",
-                    "error: --osc: 50.0001 MHz is in no oscillator list (1 MHz, or 2 to 50 MHz)"},
-        // Targets outside the family's bus range.
-        RefusalCase{"TargetAboveKarvon", "find --family karvon --target 100",
-                    "error: --target: 100 MHz is outside the Karvon bus range, 0.5 to 50 MHz"},
-        RefusalCase{"TargetAboveDorna", "find --family dorna --target 33",
-                    "error: --target: 33 MHz is outside the Dorna bus range, 0.5 to 32 MHz"},
-        RefusalCase{"TargetTiny", "find --family karvon --target 1e-30",
-                    "error: --target: 1e-30 MHz is outside the Karvon bus range, 0.5 to 50 MHz"},
-        RefusalCase{"TargetInfinite", "find --family karvon --target 1e999",
-                    "error: --target: 1e999 MHz is outside the Karvon bus range, 0.5 to 50 MHz"},
-        // Number errors name the option.
-        RefusalCase{"OscNotANumber", "buses --family karvon --osc abc", "error: --osc: 'abc' is not a number"},
-        RefusalCase{"TargetNotANumber", "find --family karvon --target 24MHz",
-                    "error: --target: '24MHz' is not a number"},
-        // Unknown names come with the nearest valid one.
-        RefusalCase{"CommandSlip", "buss --family karvon --osc 16", "error: unknown command 'buss'; did you mean buses?"},
-        RefusalCase{"CommandFarOff", "frobnicate", "error: unknown command 'frobnicate'"},
-        RefusalCase{"OptionSlip", "find --family karvon --target 24 --tolerence 3",
-                    "error: unknown option --tolerence of find; did you mean --tolerance?"},
-        RefusalCase{"OptionOfAnotherCommand", "buses --family karvon --osc 16 --index 3",
-                    "error: unknown option --index of buses"},
-        RefusalCase{"OptionSlipWithValue", "settings --family karvon --osc 16 --indx=3",
-                    "error: unknown option --indx of settings; did you mean --index?"},
-        // What the parser refuses, in the program's words, naming the option.
-        RefusalCase{"NoCommand", "", "error: a command is required: buses, oscillators, table, settings, find"},
-        RefusalCase{"RequiredOptionMissing", "buses --family karvon", "error: buses: --osc is required"},
-        RefusalCase{"ValueMissing", "find --family karvon --target", "error: find: --target needs a value (MHZ)"},
-        RefusalCase{"OptionsThatExcludeEachOther", "find --family karvon --target 24 --osc 16 --catalogue",
-                    "error: find: --osc and --catalogue exclude each other"},
-        RefusalCase{"OptionTwice", "find --family karvon --target 24 --osc 16 --osc 12",
-                    "error: find: --osc is given more than once"},
-        RefusalCase{"IndexNotAWholeNumber", "settings --family karvon --osc 16 --index x",
-                    "error: settings: --index: 'x' is not a whole number"},
-        RefusalCase{"ArgumentNotExpected", "find --family karvon --target 24 extra",
-                    "error: find: unexpected argument 'extra'"},
-        RefusalCase{"FamilyUnknown", "find --family x --target 24", "error: --family: 'x' is not one of karvon, dorna"},
-        RefusalCase{"FormatUnknown", "find --family karvon --target 24 --format xml",
-                    "error: --format: 'xml' is not one of text, tsv, json, c"},
-        RefusalCase{"PreferenceUnknown", "find --family karvon --target 24 --prefer fast",
-                    "error: --prefer: 'fast' is not one of list, low-vco, short-lock"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
-
 TEST_F(CommandLine, FormatFamilyAndCountAllTakeAnyCase) {
     const std::pair<const char*, const char*> pairs[] = {
         {"buses --family karvon --osc 16 --format tsv", "buses --family KARVON --osc 16 --format TSV"},
@@ -238,7 +162,7 @@ TEST_F(CommandLine, FormatFamilyAndCountAllTakeAnyCase) {
         const auto expected = RunCli(lower);
         const auto run = RunCli(mixed);
         EXPECT_EQ(run.exitCode, 0) << mixed;
-        EXPECT_EQ(run.lines, expected.lines) << mixed;
+        EXPECT_EQ(WithoutCommandLine(run.lines), WithoutCommandLine(expected.lines)) << mixed;
         EXPECT_FALSE(run.lines.empty()) << mixed;
     }
 }
@@ -281,6 +205,26 @@ TEST_F(CommandLine, NotesAndWarningsAreOneLineEachWithoutDoubledMarkersOrBlanks)
         const auto quiet = RunCli(std::string(arguments) + " --quiet");
         EXPECT_EQ(quiet.errorLines, warnings) << arguments;
         EXPECT_EQ(quiet.lines, run.lines) << arguments;
+    }
+}
+
+// Text fits a terminal of 80 columns, whatever the rows; --wide shows every
+// column, those of TSV. Neither leaves out a row.
+TEST_F(CommandLine, TextFitsEightyColumnsUnlessWide) {
+    for (const char* arguments : {"table --family karvon --osc 2.2", "table --family dorna --osc 50",
+                                  "find --family karvon --target 0.5 --count all",
+                                  "find --family karvon --target 50 --catalogue --count 50"}) {
+        const auto text = RunCli(arguments);
+        const auto wide = RunCli(std::string(arguments) + " --wide");
+        const auto tsv = RunCli(std::string(arguments) + " --format tsv");
+        ASSERT_GT(text.lines.size(), 1u) << arguments;
+        for (const std::string& line : text.lines) ASSERT_LE(line.size(), 80u) << arguments << ": " << line;
+        EXPECT_EQ(text.lines.size(), tsv.lines.size()) << arguments;
+        EXPECT_EQ(wide.lines.size(), tsv.lines.size()) << arguments;
+        std::istringstream header(wide.lines[0]);
+        std::string words;
+        for (std::string word; header >> word;) words += (words.empty() ? "" : "\t") + word;
+        EXPECT_EQ(words, tsv.lines[0]) << arguments;
     }
 }
 

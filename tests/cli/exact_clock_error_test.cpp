@@ -96,6 +96,7 @@ struct PpmCase {
     TClockRatio ratio;
     const char* target;
     const char* text;
+    const char* ppb;  // the same to the nearest part per billion
     bool zero;
 };
 
@@ -103,10 +104,11 @@ void PrintTo(const PpmCase& c, std::ostream* out) { *out << c.name; }
 
 class ExactPpmTest : public testing::TestWithParam<PpmCase> {};
 
-TEST_P(ExactPpmTest, GivesTheClocksOwnErrorToThreeDecimals) {
+TEST_P(ExactPpmTest, GivesTheClocksOwnErrorToThreeDecimalsAndInPpb) {
     const PpmCase& c = GetParam();
     const TExactPpm ppm(ExactDecimal(c.osc).Value, c.ratio, ExactDecimal(c.target).Value);
     EXPECT_EQ(ppm.Text(), c.text);
+    EXPECT_EQ(ppm.PpbText(), c.ppb);
     EXPECT_EQ(ppm.IsZero(), c.zero);
 }
 
@@ -116,23 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ExactPpmTest,
     testing::Values(
         // Where the 32-bit value and the clock disagree (ppm column 0.032, 8.589, -5.602).
-        PpmCase{"TwoPointTwoTimesElevenIsExact", "2.2", {22, 2}, "24.2", "0.000", true},
-        PpmCase{"FloatSaysMoreThanTheClock", "21.0526", {38, 24}, "33.333", "8.500", false},
-        PpmCase{"FloatSaysLessThanTheClock", "21.3330", {50, 32}, "33.333", "-5.625", false},
-        PpmCase{"ExactHitOfAFloatHit", "16", {6, 4}, "24", "0.000", true},
+        PpmCase{"TwoPointTwoTimesElevenIsExact", "2.2", {22, 2}, "24.2", "0.000", "0", true},
+        PpmCase{"FloatSaysMoreThanTheClock", "21.0526", {38, 24}, "33.333", "8.500", "8500", false},
+        PpmCase{"FloatSaysLessThanTheClock", "21.3330", {50, 32}, "33.333", "-5.625", "-5625", false},
+        PpmCase{"ExactHitOfAFloatHit", "16", {6, 4}, "24", "0.000", "0", true},
         // Rounding: halves away from zero, no sign on a zero.
-        PpmCase{"HalfRoundsUp", "1.0000000005", Unity, "1", "0.001", false},
-        PpmCase{"NegativeHalfRoundsDown", "0.9999999995", Unity, "1", "-0.001", false},
-        PpmCase{"BelowHalfRoundsToZero", "1.000000000499999", Unity, "1", "0.000", false},
-        PpmCase{"SmallNegativeRoundsToAnUnsignedZero", "0.9999999996", Unity, "1", "0.000", false},
-        PpmCase{"TwoAndAHalfThousandthsAwayFromZero", "1.0000000025", Unity, "1", "0.003", false},
-        PpmCase{"WholePpm", "1.0000025", Unity, "1", "2.500", false},
+        PpmCase{"HalfRoundsUp", "1.0000000005", Unity, "1", "0.001", "1", false},
+        PpmCase{"NegativeHalfRoundsDown", "0.9999999995", Unity, "1", "-0.001", "-1", false},
+        PpmCase{"BelowHalfRoundsToZero", "1.000000000499999", Unity, "1", "0.000", "0", false},
+        PpmCase{"SmallNegativeRoundsToAnUnsignedZero", "0.9999999996", Unity, "1", "0.000", "0", false},
+        PpmCase{"TwoAndAHalfThousandthsAwayFromZero", "1.0000000025", Unity, "1", "0.003", "3", false},
+        PpmCase{"WholePpm", "1.0000025", Unity, "1", "2.500", "2500", false},
         // The far ends of the bus ranges.
-        PpmCase{"HundredTimesTheTarget", "50", Unity, "0.5", "99000000.000", false},
-        PpmCase{"HundredthOfTheTarget", "0.5", Unity, "50", "-990000.000", false},
+        PpmCase{"HundredTimesTheTarget", "50", Unity, "0.5", "99000000.000", "99000000000", false},
+        PpmCase{"HundredthOfTheTarget", "0.5", Unity, "50", "-990000.000", "-990000000", false},
         // Sixteen digits on both sides.
-        PpmCase{"SixteenDigits", "1.000000000000001", Unity, "1.000000000000002", "0.000", false},
-        PpmCase{"SixteenDigitsApart", "9999999999999999", Unity, "9999999999999998", "0.000", false}),
+        PpmCase{"SixteenDigits", "1.000000000000001", Unity, "1.000000000000002", "0.000", "0", false},
+        PpmCase{"SixteenDigitsApart", "9999999999999999", Unity, "9999999999999998", "0.000", "0", false}),
     [](const testing::TestParamInfo<PpmCase>& info) { return std::string(info.param.name); });
 
 struct ToleranceCase {

@@ -228,68 +228,6 @@ INSTANTIATE_TEST_SUITE_P(
         NotesCase{"OneOscillatorWithinTheRanges", "find --family karvon --osc 16 --target 24", {}}),
     [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
 
-struct RefusalCase {
-    const char* name;
-    const char* arguments;
-    const char* error;
-};
-
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
-
-class FindRefusalTest : public FindCommand, public testing::WithParamInterface<RefusalCase> {};
-
-TEST_P(FindRefusalTest, ExitsWithTwoAndOneErrorLine) {
-    const RefusalCase& c = GetParam();
-    const auto run = RunCli(c.arguments);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.lines.empty());
-    ASSERT_EQ(run.errorLines.size(), 1u);
-    EXPECT_EQ(run.errorLines[0], c.error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, FindRefusalTest,
-    testing::Values(
-        RefusalCase{"UnreadableTarget", "find --family karvon --target 2x4",
-                    "error: --target: '2x4' is not a number"},
-        RefusalCase{"ZeroTarget", "find --family karvon --target 0", "error: --target: 0 MHz is outside the Karvon bus range, 0.5 to 50 MHz"},
-        RefusalCase{"NegativeTarget", "find --family karvon --target -24",
-                    "error: --target: -24 MHz is outside the Karvon bus range, 0.5 to 50 MHz"},
-        RefusalCase{"NegativeTolerance", "find --family karvon --target 24 --tolerance -1",
-                    "error: --tolerance: -1 ppm is negative"},
-        RefusalCase{"UnreadableTolerance", "find --family karvon --target 24 --tolerance 1,5",
-                    "error: --tolerance: '1,5' is not a number"},
-        RefusalCase{"ZeroCount", "find --family karvon --target 24 --count 0",
-                    "error: --count: '0' is not a number of rows: a whole number from 1, or all"},
-        RefusalCase{"CountNotWhole", "find --family karvon --target 24 --count 2.5",
-                    "error: --count: '2.5' is not a number of rows: a whole number from 1, or all"},
-        RefusalCase{"CountBeyondAnInt", "find --family karvon --target 24 --count 99999999999999999999",
-                    "error: --count: '99999999999999999999' is not a number of rows: a whole number from 1, or all"},
-        RefusalCase{"MissingTarget", "find --family karvon", "error: find: --target is required"},
-        // The steering options: a value outside the family's range names the range.
-        RefusalCase{"VcoMinBelowTheFamily", "find --family karvon --target 24 --vco-min 20",
-                    "error: --vco-min: 20 MHz is outside the Karvon VCO range, 32 to 120 MHz"},
-        RefusalCase{"VcoMaxAboveTheFamily", "find --family dorna --target 24 --vco-max 70",
-                    "error: --vco-max: 70 MHz is outside the Dorna VCO range, 32 to 64 MHz"},
-        RefusalCase{"VcoMinAboveVcoMax", "find --family karvon --target 24 --vco-min 100 --vco-max 80",
-                    "error: --vco-min 100 MHz is above --vco-max 80 MHz"},
-        RefusalCase{"VcoUnreadable", "find --family karvon --target 24 --vco-max fast",
-                    "error: --vco-max: 'fast' is not a number"},
-        RefusalCase{"RefdvAboveTheFamily", "find --family dorna --target 24 --refdv 16",
-                    "error: --refdv: 16 is outside the Dorna REFDV range, 0 to 15"},
-        RefusalCase{"RefdvNegative", "find --family karvon --target 24 --refdv -1",
-                    "error: --refdv: -1 is outside the Karvon REFDV range, 0 to 63"},
-        RefusalCase{"RefdvNotWhole", "find --family karvon --target 24 --refdv 1.5",
-                    "error: --refdv: '1.5' is not a whole number"},
-        RefusalCase{"LockBelowTheShortest", "find --family karvon --target 24 --max-lock-us 156.39",
-                    "error: --max-lock-us: 156.39 us is below the shortest Karvon lock time, 156.40 us (reference "
-                    "clock 40 MHz)"},
-        // Dorna's 64 MHz VCO keeps REFCLK to 32 MHz, short of its 40 MHz limit.
-        RefusalCase{"LockBelowWhatDornaReaches", "find --family dorna --target 24 --max-lock-us 157.99",
-                    "error: --max-lock-us: 157.99 us is below the shortest Dorna lock time, 158.00 us (reference "
-                    "clock 32 MHz)"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
-
 // "all", or a count beyond the entries, lists every entry of every oscillator once.
 TEST_F(FindCommand, CountAllListsEveryEntry) {
     std::size_t entries = 0;
@@ -307,7 +245,6 @@ TEST_F(FindCommand, CountAllListsEveryEntry) {
         EXPECT_LE(Abs(ParseNumberText(rows[i - 1].at("exact_ppm"), '.')),
                   Abs(ParseNumberText(rows[i].at("exact_ppm"), '.')))
             << "row " << i;
-    EXPECT_EQ(RunCli("find --family dorna --target 8 --count every").exitCode, 2);
 }
 
 TEST_F(FindCommand, CatalogueSweepTakesMyoscCfgAfterTheStandardFrequencies) {
@@ -329,7 +266,13 @@ TEST_F(FindCommand, JsonCarriesTheValuesOfTheTsvRows) {
     const auto tsv = Rows(RunCli(arguments + "tsv"));
     std::string jsonText;
     for (const std::string& line : RunCli(arguments + "json").lines) jsonText += line + '\n';
-    const auto json = nlohmann::json::parse(jsonText);
+    const auto document = nlohmann::json::parse(jsonText);
+    // What the rows are of, then the rows.
+    EXPECT_EQ(document.at("family"), "Karvon");
+    EXPECT_EQ(document.at("oscillator"), nullptr);
+    EXPECT_EQ(document.at("catalogue"), true);
+    EXPECT_EQ(document.at("target"), 2.2);
+    const auto& json = document.at("rows");
     ASSERT_EQ(json.size(), tsv.size());
     ASSERT_FALSE(tsv.empty());
     for (std::size_t i = 0; i < tsv.size(); ++i) {

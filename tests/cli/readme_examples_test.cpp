@@ -18,7 +18,7 @@ using testing_support::TTempDirectory;
 struct TExample {
     std::string Command;
     std::vector<std::string> Output;  // standard output; "..." stands for any number of lines
-    std::vector<std::string> Errors;  // the note: and error: lines
+    std::vector<std::string> Errors;  // the note: and error: lines, and errors as JSON
 };
 
 // Every example in the code blocks of one documentation file that runs karvon-calc-cli.
@@ -38,7 +38,7 @@ void AppendExamples(const char* path, std::vector<TExample>& examples) {
             inExample = line.starts_with("$ karvon-calc-cli ");
             if (inExample) examples.push_back({line.substr(2), {}, {}});
         } else if (inExample) {
-            if (line.starts_with("note: ") || line.starts_with("error: "))
+            if (line.starts_with("note: ") || line.starts_with("error: ") || line.starts_with("{\"error\":"))
                 examples.back().Errors.push_back(line);
             else
                 examples.back().Output.push_back(line);

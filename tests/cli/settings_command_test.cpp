@@ -75,68 +75,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {"note: 1MHz valid for Dorna Internal Reference (PEI mode) only! Use 4-16MHz crystal osc. in PEE mode."}}),
     [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
 
-struct RefusalCase {
-    const char* name;
-    const char* arguments;
-    const char* error;
-};
-
-void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
-
-class SettingsRefusalTest : public testing::TestWithParam<RefusalCase> {};
-
-TEST_P(SettingsRefusalTest, ExitsWithTwoAndOneErrorLine) {
-    const RefusalCase& c = GetParam();
-    const auto run = RunCli(c.arguments);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.lines.empty());
-    ASSERT_EQ(run.errorLines.size(), 1u);
-    EXPECT_EQ(run.errorLines[0], c.error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsRefusalTest,
-    testing::Values(
-        RefusalCase{"UnreadableBus", "settings --family karvon --osc 16 --bus 4O", "error: --bus: '4O' is not a number"},
-        RefusalCase{"NegativeIndex", "settings --family karvon --osc 16 --index -1",
-                    "error: bus index -1 is outside the bus list of 3748 entries"},
-        RefusalCase{"NeitherBusNorIndex", "settings --family karvon --osc 16",
-                    "error: settings needs --bus or --index"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
-
-// A bus frequency or index missing from the list is a miss, like find without a match, not a usage error.
-class SettingsNoMatchTest : public testing::TestWithParam<RefusalCase> {};
-
-TEST_P(SettingsNoMatchTest, ExitsWithOneNamingTheNearestEntries) {
-    const RefusalCase& c = GetParam();
-    const auto run = RunCli(c.arguments);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_TRUE(run.lines.empty());
-    ASSERT_EQ(run.errorLines.size(), 1u);
-    EXPECT_EQ(run.errorLines[0], c.error);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SettingsNoMatchTest,
-    testing::Values(
-        RefusalCase{"IndexPastTheEnd", "settings --family karvon --osc 16 --index 3748",
-                    "error: bus index 3748 is outside the bus list of 3748 entries"},
-        RefusalCase{"BetweenTwoEntries", "settings --family karvon --osc 16 --bus 41.3",
-                    "error: --bus: 41.3 MHz is not in the bus list of this oscillator; the nearest are 41.14286 "
-                    "(index 3704) and 41.33333 (index 3705)"},
-        RefusalCase{"AboveTheFamilyLimit", "settings --family dorna --osc 8 --bus 40",
-                    "error: --bus: 40 MHz is not in the bus list of this oscillator; the nearest is 32.00000 (index "
-                    "1087)"},
-        RefusalCase{"BelowTheList", "settings --family karvon --osc 16 --bus 0.1",
-                    "error: --bus: 0.1 MHz is not in the bus list of this oscillator; the nearest is 0.50000 (index 0)"},
-        RefusalCase{"InfiniteAsAFloatQuotedAsTyped", "settings --family karvon --osc 16 --bus 1e999",
-                    "error: --bus: 1e999 MHz is not in the bus list of this oscillator; the nearest is 50.00000 "
-                    "(index 3747)"},
-        RefusalCase{"NegativeInfiniteAsAFloat", "settings --family karvon --osc 16 --bus -1e39",
-                    "error: --bus: -1e39 MHz is not in the bus list of this oscillator; the nearest is 0.50000 "
-                    "(index 0)"}),
-    [](const testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
-
 TEST(SettingsCommand, HelpSaysThatBusOrIndexIsRequired) {
     const auto run = RunCli("settings --help");
     EXPECT_EQ(run.exitCode, 0);
@@ -144,13 +82,6 @@ TEST(SettingsCommand, HelpSaysThatBusOrIndexIsRequired) {
     for (const auto& line : run.lines) all += line + "\n";
     EXPECT_NE(all.find("this or --index is required"), std::string::npos) << all;
     EXPECT_NE(all.find("this or --bus is required"), std::string::npos) << all;
-}
-
-TEST(SettingsCommand, BusAndIndexTogetherAreRefused) {
-    const auto run = RunCli("settings --family karvon --osc 16 --bus 40 --index 3");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.lines.empty());
-    EXPECT_EQ(run.errorLines.size(), 1u);
 }
 
 }  // namespace

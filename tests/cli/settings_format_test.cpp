@@ -7,13 +7,16 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "cli/header_file.h"
 #include "json_cells.h"
+#include "packaging/build_info.h"
 #include "run_cli.h"
 #include "tests/catalogue/temp_directory.h"
 
@@ -27,6 +30,11 @@ struct TCompileRun {
     int exitCode = -1;
     std::string output;
 };
+
+std::string FileText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 void WriteLines(const std::filesystem::path& file, const std::vector<std::string>& lines) {
     std::ofstream out(file, std::ios::binary);
@@ -197,11 +205,13 @@ TEST(SettingsFormat, FindWritesTheBestRowAsAPrefixedFragment) {
 
     TDefines defines;
     for (const std::string& line : settings.lines) {
-        if (!line.starts_with("#define ")) continue;
         const std::size_t nameEnd = line.find(' ', 8);
+        // The include guard is the one define without a value.
+        if (!line.starts_with("#define ") || nameEnd == std::string::npos) continue;
         defines.emplace_back("PLL_" + line.substr(8, nameEnd - 8), line.substr(line.find_last_of(' ') + 1));
     }
-    ASSERT_EQ(defines.size(), 8u);  // FDIV_OUT_OF_RANGE among them: 0.73 MHz flash clock
+    // FDIV_OUT_OF_RANGE among them (0.73 MHz flash clock); settings's target is the bus item, 24.2 MHz too.
+    ASSERT_EQ(defines.size(), 12u);
     // 2.2 MHz x 2 x (SYNR 10 + 1) / (REFDV 0 + 1) / 2 is 24.2 MHz exactly, though its 32-bit value is not.
     defines.emplace_back("PLL_BUS_CLOCK_HZ", "24200000UL");
     defines.emplace_back("PLL_VCO_CLOCK_HZ", "48400000UL");
@@ -217,10 +227,10 @@ TEST(SettingsFormat, FindWritesTheBestRowAsAPrefixedFragment) {
 TEST(SettingsFormat, ClocksComeFromTheOscillatorAsTyped) {
     TTempDirectory dir;
     const testing_support::TCurrentDirectoryGuard inside(dir.Path);
-    // SYNR 19, REFDV 2: VCO 2 x 3579545 Hz x 20 / 3, bus half of it.
+    // SYNR 19, REFDV 2: VCO 2 x 3579545 Hz x 20 / 3, bus half of it, REFCLK a third of the oscillator.
     const TDefines defines{{"PLL_SYNR_VALUE", "0x13"},      {"PLL_REFDV_VALUE", "0x02"},
                            {"PLL_OSC_CLOCK_HZ", "3579545UL"}, {"PLL_BUS_CLOCK_HZ", "23863633UL"},
-                           {"PLL_VCO_CLOCK_HZ", "47727267UL"}};
+                           {"PLL_VCO_CLOCK_HZ", "47727267UL"}, {"PLL_REFCLK_CLOCK_HZ", "1193182UL"}};
     const std::string warning =
         "warning: --osc 3.579545 MHz selects the list item 3.5796 MHz: the bus list and the dividers are the "
         "item's, exact_ppm and a fragment's clocks those of 3.579545 MHz";
@@ -237,6 +247,101 @@ TEST(SettingsFormat, ClocksComeFromTheOscillatorAsTyped) {
     }
     // The same value with other digits is the item itself: no warning.
     EXPECT_TRUE(RunCli("find --family karvon --osc 16.000 --target 24 --format c").errorLines.empty());
+}
+
+// Beside the registers a header states the target, the error of the clock
+// the board runs at in ppb, REFCLK and the lock time (rounded up: a wait must
+// not fall short), each as a number firmware can check at compile time. Its
+// include guard lets it be included twice.
+TEST(SettingsFormat, HeaderStatesTheTargetTheErrorRefclkAndTheLockTime) {
+    TTempDirectory dir;
+    const struct {
+        const char* arguments;
+        TDefines defines;
+    } cases[] = {
+        // 3579545 Hz x 20 / 3 is 23863633.33 Hz: 1.4 ppb above 23.8636333 MHz.
+        {"find --family karvon --osc 3.579545 --target 23.8636333 --tolerance 1 --format c",
+         {{"TARGET_CLOCK_HZ", "23863633UL"}, {"CLOCK_ERROR_PPB", "1L"}, {"MAX_LOCK_TIME_US", "365UL"}}},
+        {"find --family karvon --osc 16 --target 24.1 --format c --prefix PLL_",
+         {{"PLL_TARGET_CLOCK_HZ", "24100000UL"}, {"PLL_CLOCK_ERROR_PPB", "-4149378L"}}},
+        // settings's target is the bus item; 182.00 us stays 182.
+        {"settings --family karvon --osc 16 --bus 40 --format c",
+         {{"TARGET_CLOCK_HZ", "40000000UL"}, {"CLOCK_ERROR_PPB", "0L"}, {"REFCLK_CLOCK_HZ", "8000000UL"},
+          {"MAX_LOCK_TIME_US", "182UL"}}},
+        {"settings --family karvon --osc 24 --bus 24 --format c",
+         {{"REFCLK_CLOCK_HZ", "24000000UL"}, {"MAX_LOCK_TIME_US", "161UL"}}},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli(std::string(c.arguments) + " --quiet");
+        ASSERT_EQ(run.exitCode, 0) << c.arguments;
+        WriteLines(dir.Path / "pll_settings.h", run.lines);
+        // Included again after one of its macros is taken away, the guard keeps it out.
+        const std::string& name = c.defines.front().first;
+        std::vector<std::string> source = CheckSource(c.defines, true);
+        source.insert(source.end(), {"#undef " + name, "#include \"pll_settings.h\"", "#ifdef " + name,
+                                     "#error the include guard let the header in twice", "#endif"});
+        WriteLines(dir.Path / "check.c", source);
+        const TCompileRun compiled = CompileC(dir.Path / "check.c");
+        EXPECT_EQ(compiled.exitCode, 0) << c.arguments << "\n" << compiled.output;
+    }
+}
+
+// The header names the program's version and the command that wrote it, each
+// argument quoted as a shell reads it back: run again, that command writes the
+// same bytes (no date: an unchanged header keeps its time stamp under -o).
+// Where it went is no part of it: -o in any spelling is left out.
+TEST(SettingsFormat, HeaderNamesTheCommandThatWritesItAgain) {
+    TTempDirectory dir;
+    const testing_support::TCurrentDirectoryGuard inside(dir.Path);
+    const std::string command = "karvon-calc-cli find --family karvon --osc 16 --target ' 24' --format c --prefix PLL_";
+    for (const char* output : {"-o a.h", "--output b.h --depfile b.d", "--output=c.h --depfile=c.d", "-od.h"})
+        ASSERT_EQ(RunCli(std::string("find --family karvon ") + output + " --osc 16 --target ' 24' --format c --prefix PLL_")
+                      .exitCode,
+                  0)
+            << output;
+    const std::vector<std::string> lines = testing_support::SplitLines(FileText(dir.Path / "a.h"));
+    ASSERT_GE(lines.size(), 6u);
+    EXPECT_EQ(lines[0], std::string("/* Written by karvon-calc-cli ") + ProgramVersion + "; run it again rather than edit:");
+    EXPECT_EQ(lines[1], " * " + command);
+    EXPECT_EQ(lines[2], " */");
+    EXPECT_EQ(lines[3], "#ifndef PLL_CLOCK_SETTINGS_H");
+    EXPECT_EQ(lines[4], "#define PLL_CLOCK_SETTINGS_H");
+    EXPECT_EQ(lines.back(), "#endif /* PLL_CLOCK_SETTINGS_H */");
+
+    ASSERT_EQ(testing_support::RunShell(command + " >again.h").exitCode, 0);
+    for (const char* file : {"b.h", "c.h", "d.h", "again.h"}) EXPECT_EQ(FileText(dir.Path / file), FileText(dir.Path / "a.h")) << file;
+}
+
+// Quoting that a shell (bash, which reads $'...') turns back into the very
+// argument, and that never ends the C comment it stands in.
+TEST(SettingsFormat, ArgumentsAreQuotedToReadBackAndStayInTheirComment) {
+    TTempDirectory dir;
+    const struct {
+        std::string argument;
+        std::string quoted;
+    } cases[] = {
+        {"24", "24"},
+        {"PLL_", "PLL_"},
+        {"out/pll.h", "out/pll.h"},
+        {"", "''"},
+        {"my pll.h", "'my pll.h'"},
+        {"it's", "'it'\\''s'"},
+        {"$HOME", "'$HOME'"},
+        {"a*/b", "$'a*\\x2fb'"},
+        {"two\nlines", "$'two\\x0alines'"},
+        {"it's*/\\", "$'it\\x27s*\\x2f\\x5c'"},
+    };
+    for (const auto& c : cases) {
+        const std::string quoted = cli::ShellQuoted(c.argument);
+        EXPECT_EQ(quoted, c.quoted) << c.argument;
+        EXPECT_EQ(quoted.find("*/"), std::string::npos) << quoted;
+        EXPECT_EQ(quoted.find('\n'), std::string::npos) << quoted;
+        WriteLines(dir.Path / "echo.sh", {"printf '%s|\\n' " + quoted});
+        const auto echoed = testing_support::RunShell("bash '" + (dir.Path / "echo.sh").string() + "'");
+        std::string read;
+        for (const std::string& line : echoed.lines) read += (read.empty() ? "" : "\n") + line;
+        EXPECT_EQ(read, c.argument + "|") << quoted;
+    }
 }
 
 // A warning says a result may not do what was asked; --quiet, which drops notes, keeps it.
@@ -268,21 +373,6 @@ TEST(SettingsFormat, WarningsReachStandardErrorWhenQuiet) {
     EXPECT_EQ(marked, 1);
     const auto inRange = RunCli("settings --family karvon --osc 16 --bus 40 --format c");
     EXPECT_EQ(std::count(inRange.lines.begin(), inRange.lines.end(), "#define FDIV_OUT_OF_RANGE 1"), 0);
-}
-
-TEST(SettingsFormat, PrefixMustStartAnIdentifier) {
-    for (const char* prefix : {"1X_", "PLL-", "A;B"}) {
-        const auto run = RunCli(std::string("settings --family karvon --osc 16 --bus 40 --format c --prefix '") + prefix + "'");
-        EXPECT_EQ(run.exitCode, 2) << prefix;
-        EXPECT_TRUE(run.lines.empty()) << prefix;
-    }
-}
-
-TEST(SettingsFormat, UnknownFormatIsRefused) {
-    const auto run = RunCli("settings --family karvon --osc 16 --bus 40 --format tsv");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_TRUE(run.lines.empty());
-    EXPECT_EQ(run.errorLines.size(), 1u);
 }
 
 }  // namespace

@@ -84,14 +84,17 @@ TEST(TableCommand, WarningColumnHoldsTheFlashClockOfEveryEntryWithAnFdiv) {
 TEST(TableCommand, JsonAndTextCarryTheSameEntries) {
     const auto tsv = RunCli("table --family karvon --osc 2.2 --format tsv");
     const auto json = RunCli("table --family karvon --osc 2.2 --format json");
-    const auto text = RunCli("table --family karvon --osc 2.2");
+    const auto text = RunCli("table --family karvon --osc 2.2 --wide");
     ASSERT_EQ(json.exitCode, 0);
     ASSERT_EQ(text.exitCode, 0);
     ASSERT_GT(tsv.lines.size(), 1u);
 
     std::string all;
     for (const auto& line : json.lines) all += line + "\n";
-    const auto rows = nlohmann::json::parse(all);
+    const auto document = nlohmann::json::parse(all);
+    EXPECT_EQ(document.at("family"), "Karvon");
+    EXPECT_EQ(document.at("oscillator"), 2.2);
+    const auto& rows = document.at("rows");
     ASSERT_EQ(rows.size(), tsv.lines.size() - 1);
     const auto columns = Cells(TableHeader);
     const auto lastTsv = Cells(tsv.lines.back());

@@ -56,6 +56,14 @@ exit_status 0 buses --family karvon --osc 16
 exit_status 1 find --family karvon --osc 16 --target 33.3 --tolerance 1
 exit_status 2 buses --family karvon --osc 16 --bogus
 exit_status 3 buses --family karvon --osc 16 -o missing-folder/buses.txt
+# A bus not listed and a place past the list's end are the same kind of miss.
+exit_status 1 settings --family karvon --osc 16 --bus 24.1
+exit_status 1 settings --family karvon --osc 16 --index 3748
+exit_status 2 settings --family karvon --osc 16 --index -1
+# --help lists every exit status the manual does, and no other.
+"$cli" --help | sed -n '/^Exit codes:/,/^[^ ]/p' | awk '$1 ~ /^[0-9]+$/ { print $1 }' >"$scratch/helped"
+cmp -s "$scratch/helped" "$scratch/documented" ||
+    fail "--help lists the exit codes $(xargs <"$scratch/helped"), the manual $(xargs <"$scratch/documented")"
 
 [ "$failures" -eq 0 ] || exit 1
 echo "manual page: all cases pass"

@@ -340,6 +340,9 @@ TEST_F(MainWindowModelTest, CopyTakesTheResultsOnViewOnly) {
     const auto withClocks = Model().CopyResults(true).Clipboard;
     ASSERT_TRUE(withClocks);
     EXPECT_NE(withClocks->find("#define BUS_CLOCK_HZ"), std::string::npos);
+    // The bus item is the target, as in the command line's settings --format c.
+    EXPECT_NE(withClocks->find("#define TARGET_CLOCK_HZ  40000000UL\n"), std::string::npos) << *withClocks;
+    EXPECT_NE(withClocks->find("#define CLOCK_ERROR_PPB  0L\n"), std::string::npos) << *withClocks;
     Model().PickFamily(mfDorna);
     EXPECT_FALSE(Model().CopyResults().Clipboard);
 }

@@ -487,6 +487,8 @@ class PageTest(unittest.TestCase):
         try:
             expected = subprocess.run([str(CLI), 'settings', '--family', 'karvon', '--osc', '16', '--bus', '40',
                                        '--format', 'c'], cwd=work, check=True, capture_output=True, text=True).stdout
+            # The page has no command line to name: it copies the fragment within the header's guard.
+            expected = expected.split('#define CLOCK_SETTINGS_H\n\n', 1)[1].rsplit('\n#endif', 1)[0]
         finally:
             shutil.rmtree(work, ignore_errors=True)
         self.open('#family=karvon&osc=16.0000&bus=40.00000')
