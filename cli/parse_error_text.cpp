@@ -84,8 +84,9 @@ CLI::App* CommandGiven(CLI::App& app) {
 
 bool Given(const CLI::Option* option) { return option->count() > 0; }
 
-// What an option takes, as a refusal names it: "MHZ", or its names "karvon|dorna".
+// What an option takes, as a refusal names it: "MHZ", "N", or its names "karvon|dorna".
 std::string ValueName(const CLI::Option* option) {
+    if (!option->get_option_text().empty()) return option->get_option_text();
     const std::string type = option->get_type_name();
     const std::size_t open = type.find(":{");
     if (open == std::string::npos || type.back() != '}') return type;

@@ -24,7 +24,7 @@ struct TSettingsOptions {
     std::string Family;
     std::string Osc;
     std::optional<std::string> Bus;
-    std::optional<std::int32_t> Index;
+    std::optional<std::int64_t> Index;  // wider than any list: a place past its end is a miss
     std::string Format = "text";
     std::string Prefix;
 };
@@ -74,13 +74,13 @@ std::int32_t IndexOfBusText(const TCalculatorState& state, const std::string& te
 
 // A position past the end is a miss like a --bus not listed (exit code 1); a
 // negative one is no position at all, a malformed value (exit code 2).
-std::int32_t CheckedIndex(const TCalculatorState& state, std::int32_t index) {
+std::int32_t CheckedIndex(const TCalculatorState& state, std::int64_t index) {
     if (index < 0) throw TCliError("--index: " + std::to_string(index) + " is not a position (from 0)", UsageExitCode);
     if (index >= state.BusCount)
         throw TCliError("--index: " + std::to_string(index) + " is past the bus list of this oscillator (" +
                             std::to_string(state.BusCount) + " entries, from index 0)",
                         NoMatchExitCode);
-    return index;
+    return static_cast<std::int32_t>(index);
 }
 
 void WriteSettingsText(std::ostream& out, const TSettingsReport& report) {

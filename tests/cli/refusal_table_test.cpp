@@ -137,6 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
                  Error("settings: --bus and --index exclude each other")},
         TRefusal{"IndexPastTheEnd", "settings --family karvon --osc 16 --index 3748", NoMatch, {},
                  Error("--index: 3748 is past the bus list of this oscillator (3748 entries, from index 0)")},
+        TRefusal{"IndexBeyondAnyList", "settings --family karvon --osc 16 --index 99999999999", NoMatch, {},
+                 Error("--index: 99999999999 is past the bus list of this oscillator (3748 entries, from index 0)")},
         TRefusal{"BusBetweenTwoEntries", "settings --family karvon --osc 16 --bus 41.3", NoMatch, {},
                  Error("--bus: 41.3 MHz is not in the bus list of this oscillator; the nearest are 41.14286 (index "
                        "3704) and 41.33333 (index 3705)")},
@@ -165,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"FamilyMissing", "buses --osc 16", Usage, {}, Error("buses: --family is required")},
         TRefusal{"TargetMissing", "find --family karvon", Usage, {}, Error("find: --target is required")},
         TRefusal{"ValueMissing", "find --family karvon --target", Usage, {}, Error("find: --target needs a value (MHZ)")},
+        TRefusal{"ValueMissingNamedAsHelpNamesIt", "find --family karvon --target 24 --refdv", Usage, {},
+                 Error("find: --refdv needs a value (N)")},
+        TRefusal{"FileMissing", "buses --family karvon --osc 16 -o", Usage, {}, Error("buses: -o needs a value (FILE)")},
         TRefusal{"OptionsThatExcludeEachOther", "find --family karvon --target 24 --osc 16 --catalogue", Usage, {},
                  Error("find: --osc and --catalogue exclude each other")},
         TRefusal{"OptionTwice", "find --family karvon --target 24 --osc 16 --osc 12", Usage, {},
