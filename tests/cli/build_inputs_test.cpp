@@ -100,17 +100,6 @@ INSTANTIATE_TEST_SUITE_P(
                     1, "rows.d", std::nullopt}),
     [](const testing::TestParamInfo<DepfileCase>& info) { return std::string(info.param.name); });
 
-// The rule names an output; without one there is nothing to write.
-TEST(DepfileRefusal, SaysWhyAndWritesNothing) {
-    TTempDirectory dir;
-    const TCurrentDirectoryGuard inside(dir.Path);
-    const auto run = RunCli("find --family karvon --osc 16 --target 24 --depfile pll.d");
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.errorLines,
-              std::vector<std::string>{"error: --depfile: names the -o file's inputs, and there is no -o FILE"});
-    EXPECT_TRUE(fs::is_empty(dir.Path));
-}
-
 struct OscFileCase {
     const char* name;
     TFolder folder;

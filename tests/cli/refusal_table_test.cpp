@@ -197,6 +197,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {}, Error("--prefix: a prefix holds letters, digits and _ only")},
         TRefusal{"PreferenceUnknown", "find --family karvon --target 24 --prefer fast", Usage, {},
                  Error("--prefer: 'fast' is not one of list, low-vco, short-lock")},
+        // The rule names an output; without one there is nothing to write.
+        TRefusal{"DepfileWithoutAnOutputFile", "find --family karvon --osc 16 --target 24 --depfile pll.d", Usage, {},
+                 Error("--depfile: names the -o file's inputs, and there is no -o FILE")},
         TRefusal{"OutputIntoAMissingFolder", "buses --family karvon --osc 16 -o missing/buses.txt", Output, {},
                  Error("cannot write missing/buses.txt: its folder missing does not exist")},
         // With --format json the error is a JSON object on standard error, with the same exit code.
