@@ -8,10 +8,10 @@ page=$1
 cli=$(realpath "$2")
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-failures=0
+# Counted in a file: a fail inside a loop at the end of a pipe runs in a subshell.
 fail() {
     echo "FAIL: $1"
-    failures=$((failures + 1))
+    echo "$1" >>"$scratch/failures"
 }
 
 # The page as a reader sees it, without hyphenation or adjustment breaking words.
@@ -65,5 +65,5 @@ exit_status 2 settings --family karvon --osc 16 --index -1
 cmp -s "$scratch/helped" "$scratch/documented" ||
     fail "--help lists the exit codes $(xargs <"$scratch/helped"), the manual $(xargs <"$scratch/documented")"
 
-[ "$failures" -eq 0 ] || exit 1
+[ ! -s "$scratch/failures" ] || exit 1
 echo "manual page: all cases pass"
