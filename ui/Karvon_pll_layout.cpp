@@ -31,7 +31,7 @@ namespace {
 
 using layout::TitleFontHeight;
 using layout::WindowFontHeight;
-constexpr QSize ClientSize{layout::MainFormClientSize.Width, layout::MainFormClientSize.Height};
+constexpr QSize MainClientSize{layout::MainFormClientSize.Width, layout::MainFormClientSize.Height};
 // The outer limits are met with the designed frame of 4-pixel borders and a
 // 19-pixel caption: Qt limits the client area.
 constexpr int FrameWidth = 8;
@@ -216,7 +216,7 @@ void TMainForm::ApplyWindowProperties() {
     setPalette(WindowPalette());
     setAutoFillBackground(true);
 
-    resize(ClientSize);
+    resize(MainClientSize);
     setMinimumSize(layout::MainFormOuterWidth - FrameWidth, layout::MainFormOuterMinHeight - FrameHeight);
     setMaximumSize(layout::MainFormOuterWidth - FrameWidth, layout::MainFormOuterMaxHeight - FrameHeight);
     move(DesignedPosition);

@@ -16,7 +16,7 @@ namespace karvon {
 
 namespace {
 
-constexpr QSize ClientSize{layout::NewOscFormClientSize.Width, layout::NewOscFormClientSize.Height};
+constexpr QSize NewOscClientSize{layout::NewOscFormClientSize.Width, layout::NewOscFormClientSize.Height};
 
 }  // namespace
 
@@ -59,7 +59,7 @@ void TNewOscForm::ApplyWindowProperties() {
     setPalette(WindowPalette());
     setAutoFillBackground(true);
 
-    setFixedSize(ClientSize);
+    setFixedSize(NewOscClientSize);
 }
 
 }  // namespace karvon
