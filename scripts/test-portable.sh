@@ -9,9 +9,10 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 
-if grep -rn "long double\|[0-9]L\b" core catalogue cli tests fuzz bench reference 2>/dev/null |
+# The type's name, or a floating literal of it (1.5L, .5L, 1e3L; 1L is a long).
+if grep -rnE "long double|[0-9]\.[0-9]*L\b|\.[0-9]+L\b|[0-9][eE][-+]?[0-9]+L\b" core catalogue cli tests fuzz bench reference 2>/dev/null |
     grep -v "^core/extended.h:"; then
-    echo "FAIL: long double or an L literal outside core/extended.h" >&2
+    echo "FAIL: long double or a literal of it outside core/extended.h" >&2
     exit 1
 fi
 
