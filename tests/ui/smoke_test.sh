@@ -29,7 +29,7 @@ fail() {
 }
 
 window=""
-for _ in $(seq 100); do
+for _ in $(seq 300); do
     window=$(xdotool search --name '^Karvon vOVU Zeda Beta$' 2>/dev/null | head -n 1)
     [ -n "$window" ] && break
     sleep 0.1
@@ -44,22 +44,35 @@ xdotool key Tab
 xdotool type --delay 100 40
 sleep 0.5
 
-import -window "$window" "$screenshot"
-size=$(identify -format '%wx%h' "$screenshot")
+# SYNR then shows 0x44: the box holds dark text pixels, not only its white ground.
+# A loaded machine (a sanitized build, say) may take a while to get there: look
+# again for up to 20 s rather than once after a fixed pause.
+shows_result() {
+    import -window "$window" "$screenshot"
+    size=$(identify -format '%wx%h' "$screenshot")
+    [ "$size" = "$expected" ] || fail "screenshot is $size, not $expected"
+    darkest=$(convert "$screenshot" -crop "$((32 * scale))x$((13 * scale))+$((265 * scale))+$((33 * scale))" \
+        -colorspace Gray -format '%[fx:minima]' info:)
+    awk "BEGIN { exit !($darkest < 0.6) }"
+}
 expected="$((342 * scale))x$((371 * scale))"
-[ "$size" = "$expected" ] || fail "screenshot is $size, not $expected"
-# SYNR now shows 0x44: the box holds dark text pixels, not only its white ground.
-darkest=$(convert "$screenshot" -crop "$((32 * scale))x$((13 * scale))+$((265 * scale))+$((33 * scale))" \
-    -colorspace Gray -format '%[fx:minima]' info:)
-awk "BEGIN { exit !($darkest < 0.6) }" || fail "SynEdit shows no result after the typical run"
+shown=false
+for _ in $(seq 40); do
+    if shows_result; then shown=true; break; fi
+    sleep 0.5
+done
+$shown || fail "SynEdit shows no result after the typical run"
 
 # The focus is in the bus list: Alt+Down opens it. Its pop-up is the program's other visible window.
 xdotool key alt+Down
-sleep 0.5
 popup_height=""
-for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-    [ "$id" = "$window" ] && continue
-    popup_height=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+for _ in $(seq 40); do
+    sleep 0.5
+    for id in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [ "$id" = "$window" ] && continue
+        popup_height=$(xdotool getwindowgeometry "$id" | sed -n 's/.*Geometry: [0-9]*x\([0-9]*\).*/\1/p')
+    done
+    [ -z "$popup_height" ] || break
 done
 [ -n "$popup_height" ] || fail "the bus list did not pop up"
 # 8 rows of about 17 pixels and a frame, not the 3748 entries as tall as the screen.
