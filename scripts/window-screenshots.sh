@@ -13,4 +13,4 @@ smoke() {
 LC_ALL=C.UTF-8 smoke "$docs/window.png"
 LC_ALL=C.UTF-8 QT_SCALE_FACTOR=2 smoke "$docs/window-scale2.png"
 LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb KARVON_DARK_SCREENSHOT="$docs/window-dark.png" \
-    xvfb-run -a -s "-screen 0 640x520x24" "$build/tests/ui/window_desktop_test" DarkDesktopPaletteLeavesTextReadable
+    xvfb-run -a -s "-screen 0 640x520x24" "$build/tests/ui/ui_tests" TWindowDesktopTest DarkDesktopPaletteLeavesTextReadable

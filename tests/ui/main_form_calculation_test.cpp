@@ -8,6 +8,7 @@
 
 #include "core/decimal_separator.h"
 #include "main_form_fixture.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -30,8 +31,6 @@ struct TSnapshot {
     QColor FdivBackground;
     int BusItems;
 };
-
-}  // namespace
 
 class TMainFormCalculationTest : public QObject {
     Q_OBJECT
@@ -263,5 +262,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TMainFormCalculationTest)
+}  // namespace
+
+KARVON_UI_TEST_CLASS(TMainFormCalculationTest);
 #include "main_form_calculation_test.moc"

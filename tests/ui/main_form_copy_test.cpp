@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "main_form_fixture.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -77,5 +78,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TMainFormCopyTest)
+KARVON_UI_TEST_CLASS(TMainFormCopyTest);
 #include "main_form_copy_test.moc"

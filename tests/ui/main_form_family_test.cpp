@@ -9,6 +9,7 @@
 #include "main_form_fixture.h"
 #include "tests/catalogue/myosc_file.h"
 #include "ui/Unit1.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TMainFormFamilyTest)
+KARVON_UI_TEST_CLASS(TMainFormFamilyTest);
 #include "main_form_family_test.moc"

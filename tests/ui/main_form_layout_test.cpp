@@ -17,6 +17,7 @@
 #include "main_form_fixture.h"
 #include "ui/family_picture.h"
 #include "ui/window_colors.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -265,5 +266,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TMainFormLayoutTest)
+KARVON_UI_TEST_CLASS(TMainFormLayoutTest);
 #include "main_form_layout_test.moc"

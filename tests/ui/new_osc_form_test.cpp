@@ -23,6 +23,7 @@
 #include "main_form_fixture.h"
 #include "session/window_texts.h"
 #include "ui/Unit1.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -97,8 +98,6 @@ void ClickThroughWindowSystem(QWidget* control) {
 QString WithSeparator(QString text, char separator) {
     return text.replace(QLatin1Char('.'), QLatin1Char(separator));
 }
-
-}  // namespace
 
 class TNewOscFormTest : public QObject {
     Q_OBJECT
@@ -685,5 +684,7 @@ private slots:
     }
 };
 
-QTEST_MAIN(TNewOscFormTest)
+}  // namespace
+
+KARVON_UI_TEST_CLASS(TNewOscFormTest);
 #include "new_osc_form_test.moc"

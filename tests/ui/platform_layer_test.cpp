@@ -11,6 +11,7 @@
 #include "main_form_fixture.h"
 #include "ui/handler_guard.h"
 #include "ui/system_decimal_separator.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -120,5 +121,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TPlatformLayerTest)
+KARVON_UI_TEST_CLASS(TPlatformLayerTest);
 #include "platform_layer_test.moc"

@@ -9,6 +9,7 @@
 #include "main_form_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/startup.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -54,5 +55,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TStartupTest)
+KARVON_UI_TEST_CLASS(TStartupTest);
 #include "startup_test.moc"

@@ -18,6 +18,7 @@
 #include "session/app_title.h"
 #include "ui/family_picture.h"
 #include "session/window_texts.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 
@@ -292,5 +293,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TWindowDesktopTest)
+KARVON_UI_TEST_CLASS(TWindowDesktopTest);
 #include "window_desktop_test.moc"

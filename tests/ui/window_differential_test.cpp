@@ -13,6 +13,7 @@
 #include "main_form_fixture.h"
 #include "ui/Unit1.h"
 #include "ui/window_colors.h"
+#include "ui_test_class.h"
 
 using namespace karvon;
 using namespace karvon::testing_support;
@@ -224,5 +225,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TWindowDifferentialTest)
+KARVON_UI_TEST_CLASS(TWindowDifferentialTest);
 #include "window_differential_test.moc"
