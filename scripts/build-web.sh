@@ -5,19 +5,21 @@ set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh emscripten
 
-# The web preset gives Debian's emscripten, whose JavaScript tools run on node,
-# the NODE_PATH where their modules (acorn) are; its system libraries come
-# prebuilt in the package's own cache, /usr/share/emscripten/cache.
-# KARVON_WEB_CXX_FLAGS, when set, adds compiler flags.
+# The wasm preset (build-wasm/, which also holds the command line for node)
+# gives Debian's emscripten, whose JavaScript tools run on node, the NODE_PATH
+# where their modules (acorn) are; its system libraries come prebuilt in the
+# package's own cache, /usr/share/emscripten/cache. CXXFLAGS, when set as
+# build-wasm/ is first configured, adds compiler flags.
 OUT=build-web
-OBJ=build-web-cmake
-cmake --preset web >/dev/null
+OBJ=build-wasm
+cmake --preset wasm >/dev/null
 cmake --build --preset web
 
-# The app icons, drawn by the desktop icon's own painter in a native Qt tool.
-ICONS=build-package
-cmake --preset package >/dev/null
-cmake --build --preset package
+# The app icons, drawn by the desktop icon's own painter in a native Qt tool
+# that the default build makes with the window.
+ICONS=build
+[ -f "$ICONS/CMakeCache.txt" ] || cmake --preset default >/dev/null
+cmake --build --preset default --target karvon-icon-tool
 
 rm -rf "$OUT"
 mkdir -p "$OUT"

@@ -11,8 +11,7 @@ cd "$(dirname "$0")/.."
 
 # The native reference: every table of the four oscillator lists from the
 # command line, written by one process, and the command line itself (built in
-# build/ as the test suite builds it).
-[ -f build/CMakeCache.txt ] || cmake --preset default >/dev/null
+# build/, which build-web.sh has configured, as the test suite builds it).
 cmake --build --preset default --target table_sweep karvon-calc-cli window_script
 sweep="$PWD/build/tests/portability/table_sweep"
 work=$(mktemp -d)
