@@ -301,7 +301,9 @@ TEST(SoftExtended, CalculationExpressionsEqualTheX87Unit) {
     std::mt19937_64 random(0xCA1C);
     std::uniform_real_distribution<float> fosc(0.001f, 200.0f);
     TMismatches m;
-    const auto check = [&m](bool same, const std::string& what) {
+    // The message is made only for a mismatch: made for each of the millions of
+    // checks, it took a quarter of the test's time, and more under ASan.
+    const auto check = [&m](bool same, const char* what) {
         if (!same) m.Note(what);
     };
     for (int i = 0; i < 8000; ++i) {
@@ -326,14 +328,14 @@ TEST(SoftExtended, CalculationExpressionsEqualTheX87Unit) {
         // Half of them on exact halves of a step, where the step's own error decides.
         const double step = steps[i % 10];
         const double v = i % 2 == 0 ? value(random) : (std::floor(value(random) / step) + 0.5) * step;
-        check(RoundedToStep<Soft>(v, step) == RoundedToStep<X87Extended>(v, step), "round " + std::to_string(v));
+        if (RoundedToStep<Soft>(v, step) != RoundedToStep<X87Extended>(v, step)) m.Note("round " + std::to_string(v));
     }
     for (int i = 0; i < 200000; ++i) {
         std::string digits(1 + random() % 30, '0');
         for (char& c : digits) c = static_cast<char>('0' + random() % 10);
         const int power = static_cast<int>(random() % 9900) - 4950;
-        check(SameBits(Parsed<Soft>(digits, power), FromX87(Parsed<X87Extended>(digits, power))),
-              digits + "e" + std::to_string(power));
+        if (!SameBits(Parsed<Soft>(digits, power), FromX87(Parsed<X87Extended>(digits, power))))
+            m.Note(digits + "e" + std::to_string(power));
     }
     EXPECT_NO_MISMATCH(m);
 }
