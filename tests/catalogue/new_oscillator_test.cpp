@@ -29,11 +29,11 @@ namespace fs = std::filesystem;
 using testing_support::TTempDirectory;
 using testing_support::WriteMyosc;
 
-constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float NewOscNan = std::numeric_limits<float>::quiet_NaN();
 
 const std::string Full = ListFullMessage();
 
-std::vector<float> Ramp(std::size_t count, float first = 20.0f) {
+std::vector<float> NewOscRamp(std::size_t count, float first = 20.0f) {
     std::vector<float> values;
     for (std::size_t i = 0; i < count; ++i) values.push_back(first + 0.125f * static_cast<float>(i));
     return values;
@@ -106,10 +106,10 @@ INSTANTIATE_TEST_SUITE_P(
     Files, NewOscRoomTest,
     testing::Values(
         RoomCase{"NoRecords", {}, 0, TNewOscOutcome::Added, ""},
-        RoomCase{"NinetyNine", Ramp(99), 0, TNewOscOutcome::Added, ""},
-        RoomCase{"NinetyNineAndTornBytes", Ramp(99), 3, TNewOscOutcome::Added, ""},
-        RoomCase{"Hundred", Ramp(100), 0, TNewOscOutcome::ListFull, Full},
-        RoomCase{"HundredFifty", Ramp(150), 0, TNewOscOutcome::ListFull, Full},
+        RoomCase{"NinetyNine", NewOscRamp(99), 0, TNewOscOutcome::Added, ""},
+        RoomCase{"NinetyNineAndTornBytes", NewOscRamp(99), 3, TNewOscOutcome::Added, ""},
+        RoomCase{"Hundred", NewOscRamp(100), 0, TNewOscOutcome::ListFull, Full},
+        RoomCase{"HundredFifty", NewOscRamp(150), 0, TNewOscOutcome::ListFull, Full},
         // A value no family lists still takes its slot, but ends nothing.
         RoomCase{"PositiveValuesOutsideEveryRange", {60.0f, 1.5f, std::numeric_limits<float>::infinity()}, 0,
                  TNewOscOutcome::Added, ""},
@@ -117,11 +117,11 @@ INSTANTIATE_TEST_SUITE_P(
                  Ends400Zeros},
         RoomCase{"ZeroBetweenValues", {20.5f, 0.0f, 3.3f}, 0, TNewOscOutcome::ListEndsBefore, EndsAt(2, 1, 3)},
         RoomCase{"NegativeZero", {20.5f, -0.0f}, 0, TNewOscOutcome::ListEndsBefore, EndsAt(2, 1, 2)},
-        RoomCase{"NegativeAndNan", {-4.0f, 20.5f, Nan}, 0, TNewOscOutcome::ListEndsBefore, EndsAt(1, 2, 3)},
-        RoomCase{"ZeroAtTheLastLoadedRecord", With(Ramp(100), 99, 0.0f), 0, TNewOscOutcome::ListEndsBefore,
+        RoomCase{"NegativeAndNan", {-4.0f, 20.5f, NewOscNan}, 0, TNewOscOutcome::ListEndsBefore, EndsAt(1, 2, 3)},
+        RoomCase{"ZeroAtTheLastLoadedRecord", With(NewOscRamp(100), 99, 0.0f), 0, TNewOscOutcome::ListEndsBefore,
                  EndsAt(100, 1, 100)},
         // Beyond the loaded records a zero changes nothing: the list is full before it.
-        RoomCase{"ZeroBeyondTheLoadedRecords", With(Ramp(101), 100, 0.0f), 0, TNewOscOutcome::ListFull, Full}),
+        RoomCase{"ZeroBeyondTheLoadedRecords", With(NewOscRamp(101), 100, 0.0f), 0, TNewOscOutcome::ListFull, Full}),
     [](const testing::TestParamInfo<RoomCase>& info) { return std::string(info.param.name); });
 
 // The texts every front-end tells, as the window has always written them.
@@ -197,7 +197,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(NewOscRange, RefusesZeroAndNonFiniteValues) {
     TTempDirectory dir;
     const fs::path file = dir.Path / UserOscFileName;
-    for (float value : {0.0f, Nan, -Nan, std::numeric_limits<float>::infinity(),
+    for (float value : {0.0f, NewOscNan, -NewOscNan, std::numeric_limits<float>::infinity(),
                         -std::numeric_limits<float>::infinity()}) {
         for (TNewOscMatch match : {TNewOscMatch::SameValue, TNewOscMatch::SameItemText})
             EXPECT_EQ(AddNewOscillator(value, TUserOscStore{}, match, file).Outcome, TNewOscOutcome::OutOfRange)
@@ -220,7 +220,7 @@ TEST(NewOscSave, TellsWhyTheFileTookNothing) {
 TEST(NewOscRoom, CountsTheRecordsAppendedInThisRun) {
     TTempDirectory dir;
     const fs::path file = dir.Path / UserOscFileName;
-    WriteMyosc(file, Ramp(98));
+    WriteMyosc(file, NewOscRamp(98));
     TUserOscStore loaded;
     LoadUserOscillators(loaded, file);
 
@@ -242,7 +242,7 @@ TEST(NewOscRoom, ScanCountsWholeRecordsOfTheWholeFile) {
     const fs::path file = dir.Path / UserOscFileName;
     EXPECT_EQ(ScanUserOscFile(file).Count, 0u);  // missing
     // More than one read's worth, so that the records of every read are counted.
-    WriteMyosc(file, With(With(Ramp(2500), 7, Nan), 2400, 0.0f), 2);
+    WriteMyosc(file, With(With(NewOscRamp(2500), 7, NewOscNan), 2400, 0.0f), 2);
     const TUserOscFileRecords records = ScanUserOscFile(file);
     EXPECT_EQ(records.Count, 2500u);
     EXPECT_EQ(records.ListEnd, 7u);

@@ -34,7 +34,7 @@ using testing_support::WriteBytes;
 using testing_support::MyoscRecords;
 
 // Distinct values, so that a record in the wrong slot shows.
-std::vector<float> Ramp(int count) {
+std::vector<float> StoreRamp(int count) {
     std::vector<float> values;
     for (int i = 0; i < count; ++i) values.push_back(2.0f + 0.25f * static_cast<float>(i));
     return values;
@@ -114,7 +114,7 @@ TEST_P(UserOscLoadTest, LoadsTheLeadingWholeRecordsAndZeroesTheRest) {
     EXPECT_EQ(Bits({store.UserOscTable.begin(), store.UserOscTable.end()}), Bits(expected));
 }
 
-constexpr float Nan = std::numeric_limits<float>::quiet_NaN();
+constexpr float StoreNan = std::numeric_limits<float>::quiet_NaN();
 constexpr float Infinity = std::numeric_limits<float>::infinity();
 
 INSTANTIATE_TEST_SUITE_P(
@@ -122,12 +122,12 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(LoadCase{"NoFile", TFileKind::Missing, {}, 0, 0},
                     LoadCase{"EmptyFile", TFileKind::Regular, {}, 0, 0},
                     LoadCase{"ThreeRecordsInFileOrder", TFileKind::Regular, {20.5f, 3.3f, 12.5f}, 0, 3},
-                    LoadCase{"ExactlyHundredRecords", TFileKind::Regular, Ramp(100), 0, 100},
-                    LoadCase{"HundredFiftyRecordsLoadTheFirstHundred", TFileKind::Regular, Ramp(150), 0, 100},
+                    LoadCase{"ExactlyHundredRecords", TFileKind::Regular, StoreRamp(100), 0, 100},
+                    LoadCase{"HundredFiftyRecordsLoadTheFirstHundred", TFileKind::Regular, StoreRamp(150), 0, 100},
                     LoadCase{"TwoTrailingBytesAreNoValue", TFileKind::Regular, {20.5f, 3.3f, 12.5f}, 2, 3},
-                    LoadCase{"TrailingBytesAfterAFullTable", TFileKind::Regular, Ramp(100), 3, 100},
+                    LoadCase{"TrailingBytesAfterAFullTable", TFileKind::Regular, StoreRamp(100), 3, 100},
                     LoadCase{"UnusualValuesLoadAsTheyAre", TFileKind::Regular,
-                             {Nan, Infinity, -Infinity, -4.0f, 0.0f, -0.0f, 10.5f}, 0, 7},
+                             {StoreNan, Infinity, -Infinity, -4.0f, 0.0f, -0.0f, 10.5f}, 0, 7},
                     LoadCase{"DirectoryInTheFilesPlace", TFileKind::Directory, {}, 0, 0},
                     LoadCase{"FifoWithoutWriterDoesNotBlock", TFileKind::Fifo, {}, 0, 0}),
     [](const testing::TestParamInfo<LoadCase>& info) { return std::string(info.param.name); });

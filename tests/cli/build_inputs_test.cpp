@@ -39,7 +39,7 @@ void Make(const TFolder& folder) {
     }
 }
 
-std::optional<std::string> FileText(const fs::path& file) {
+std::optional<std::string> DepfileText(const fs::path& file) {
     if (!fs::exists(file)) return std::nullopt;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
@@ -47,7 +47,7 @@ std::optional<std::string> FileText(const fs::path& file) {
     return text.str();
 }
 
-constexpr const char* Header = "find --family karvon --osc 16 --target 24 --format c -o pll.h --depfile pll.d";
+constexpr const char* DepfileHeader = "find --family karvon --osc 16 --target 24 --format c -o pll.h --depfile pll.d";
 constexpr const char* Catalogue = "find --family karvon --catalogue --target 24 --count 1 -o rows.txt --depfile rows.d";
 
 struct DepfileCase {
@@ -72,14 +72,14 @@ TEST_P(Depfile, NamesTheOutputAndEveryFileRead) {
     Make(c.folder);
     const auto run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(FileText(c.depfile), c.text);
+    EXPECT_EQ(DepfileText(c.depfile), c.text);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, Depfile,
     testing::Values(
         // --osc reads no file: the rule has the output alone.
-        DepfileCase{"OscillatorTypedReadsNoFile", {{13.5f}, {20.5f}, ""}, Header, 0, "pll.d", "pll.h:\n"},
+        DepfileCase{"OscillatorTypedReadsNoFile", {{13.5f}, {20.5f}, ""}, DepfileHeader, 0, "pll.d", "pll.h:\n"},
         DepfileCase{"CatalogueReadsMyoscCfg", {{13.5f}, {}, ""}, Catalogue, 0, "rows.d", "rows.txt: myosc.cfg\n"},
         // A file that is not there is not named: Make would stop at it.
         DepfileCase{"CatalogueWithoutMyoscCfg", {}, Catalogue, 0, "rows.d", "rows.txt:\n"},

@@ -33,14 +33,14 @@ protected:
     }
 };
 
-std::string FileText(const std::filesystem::path& file) {
+std::string CommandLineFileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string JoinedShown(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + '\n';
     return text;
@@ -102,7 +102,7 @@ TEST_F(CommandLine, OutputFileHoldsWhatStandardOutputWouldShow) {
         const auto written = RunCli(std::string(arguments) + " -o out.txt");
         EXPECT_EQ(written.exitCode, 0) << arguments;
         EXPECT_TRUE(written.lines.empty()) << arguments;
-        EXPECT_EQ(FileText(dir_.Path / "out.txt"), Joined(shown.lines)) << arguments;
+        EXPECT_EQ(CommandLineFileText(dir_.Path / "out.txt"), JoinedShown(shown.lines)) << arguments;
         EXPECT_EQ(Files(), std::vector<std::string>{"out.txt"}) << arguments;
     }
 }
@@ -118,7 +118,7 @@ TEST_F(CommandLine, AFailedRunLeavesTheOutputFileAsItWas) {
         const auto run = RunCli(arguments);
         EXPECT_NE(run.exitCode, 0) << arguments;
         EXPECT_EQ(run.errorLines.size(), 1u) << arguments;
-        EXPECT_EQ(FileText(dir_.Path / "pll.h"), "earlier\n") << arguments;
+        EXPECT_EQ(CommandLineFileText(dir_.Path / "pll.h"), "earlier\n") << arguments;
         EXPECT_EQ(Files(), std::vector<std::string>{"pll.h"}) << arguments;
     }
 }
@@ -130,7 +130,7 @@ TEST_F(CommandLine, AWriteThatFailsAfterTheFileIsMadeLeavesTheFileAsItWas) {
     const auto run = RunShell("ulimit -f 1; trap '' XFSZ; karvon-calc-cli table --family karvon --osc 16 -o out.txt");
     EXPECT_EQ(run.exitCode, 3);
     EXPECT_EQ(run.errorLines, std::vector<std::string>{"error: cannot write out.txt: File too large"});
-    EXPECT_EQ(FileText(dir_.Path / "out.txt"), "earlier\n");
+    EXPECT_EQ(CommandLineFileText(dir_.Path / "out.txt"), "earlier\n");
     EXPECT_EQ(Files(), std::vector<std::string>{"out.txt"});
 }
 

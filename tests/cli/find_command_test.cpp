@@ -33,7 +33,7 @@ using TRow = std::map<std::string, std::string>;
 
 std::vector<TRow> Rows(const testing_support::TCliRun& run) { return testing_support::TsvRows(run); }
 
-const std::string RangesNote =
+const std::string FindRangesNote =
     "note: Please keep the following frequency ranges: LCP-Pierce: 4 - 16MHz FS-Pierce: 2 - 40MHz Ext. "
     "clock: 2 - 50MHz(Karvon), 40MHz(Tolvi)";
 const std::string InternalReferenceNote =
@@ -160,7 +160,7 @@ TEST_F(FindCommand, TenRowsByDefaultWithTheErrorGrowing) {
     }
 }
 
-struct ToleranceCase {
+struct FindToleranceCase {
     const char* name;
     const char* arguments;
     int exitCode;
@@ -168,12 +168,12 @@ struct ToleranceCase {
     std::vector<std::string> errorLines;
 };
 
-void PrintTo(const ToleranceCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FindToleranceCase& c, std::ostream* out) { *out << c.name; }
 
-class FindToleranceTest : public FindCommand, public testing::WithParamInterface<ToleranceCase> {};
+class FindToleranceTest : public FindCommand, public testing::WithParamInterface<FindToleranceCase> {};
 
 TEST_P(FindToleranceTest, ShowsOnlyRowsWithinTheToleranceOrRefuses) {
-    const ToleranceCase& c = GetParam();
+    const FindToleranceCase& c = GetParam();
     const auto run = RunCli(std::string(c.arguments) + " --format tsv");
     EXPECT_EQ(run.exitCode, c.exitCode);
     EXPECT_EQ(Rows(run).size(), c.rows);
@@ -186,32 +186,32 @@ TEST_P(FindToleranceTest, ShowsOnlyRowsWithinTheToleranceOrRefuses) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindToleranceTest,
     testing::Values(
-        ToleranceCase{"NoEntryWithinIt", "find --family karvon --osc 16 --target 24.1 --tolerance 1", 1, 0,
-                      {"error: no bus frequency within 1 ppm of 24.1 MHz; the nearest is 24.00000 MHz from "
-                       "oscillator 16.0000 at -4149.378 ppm"}},
-        ToleranceCase{"NoEntryWithinItOverAWholeList", "find --family dorna --target 31.99 --tolerance 300", 1, 0,
-                      {"error: no bus frequency within 300 ppm of 31.99 MHz; the nearest is 32.00000 MHz from "
-                       "oscillator 1.0000 at 312.598 ppm"}},
-        ToleranceCase{"RowsOutsideAreDropped", "find --family karvon --osc 16 --target 24.1 --tolerance 5000 --count 5",
-                      0, 1, {}},
-        ToleranceCase{"ZeroKeepsExactHits", "find --family karvon --target 24 --tolerance 0 --count 3", 0, 3,
-                      {RangesNote}},
-        ToleranceCase{"OscillatorWithoutBusList", "find --family karvon --osc 1 --target 24", 1, 0,
-                      {"error: the oscillators searched give no bus frequency at all"}}),
-    [](const testing::TestParamInfo<ToleranceCase>& info) { return std::string(info.param.name); });
+        FindToleranceCase{"NoEntryWithinIt", "find --family karvon --osc 16 --target 24.1 --tolerance 1", 1, 0,
+                          {"error: no bus frequency within 1 ppm of 24.1 MHz; the nearest is 24.00000 MHz from "
+                           "oscillator 16.0000 at -4149.378 ppm"}},
+        FindToleranceCase{"NoEntryWithinItOverAWholeList", "find --family dorna --target 31.99 --tolerance 300", 1, 0,
+                          {"error: no bus frequency within 300 ppm of 31.99 MHz; the nearest is 32.00000 MHz from "
+                           "oscillator 1.0000 at 312.598 ppm"}},
+        FindToleranceCase{"RowsOutsideAreDropped", "find --family karvon --osc 16 --target 24.1 --tolerance 5000 --count 5",
+                          0, 1, {}},
+        FindToleranceCase{"ZeroKeepsExactHits", "find --family karvon --target 24 --tolerance 0 --count 3", 0, 3,
+                          {FindRangesNote}},
+        FindToleranceCase{"OscillatorWithoutBusList", "find --family karvon --osc 1 --target 24", 1, 0,
+                          {"error: the oscillators searched give no bus frequency at all"}}),
+    [](const testing::TestParamInfo<FindToleranceCase>& info) { return std::string(info.param.name); });
 
-struct NotesCase {
+struct FindNotesCase {
     const char* name;
     const char* arguments;
     std::vector<std::string> notes;
 };
 
-void PrintTo(const NotesCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const FindNotesCase& c, std::ostream* out) { *out << c.name; }
 
-class FindNotesTest : public FindCommand, public testing::WithParamInterface<NotesCase> {};
+class FindNotesTest : public FindCommand, public testing::WithParamInterface<FindNotesCase> {};
 
 TEST_P(FindNotesTest, NamesEachAdvisoryOfTheRowsShownOnce) {
-    const NotesCase& c = GetParam();
+    const FindNotesCase& c = GetParam();
     const auto run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.errorLines, c.notes);
@@ -221,12 +221,12 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, FindNotesTest,
     testing::Values(
         // Rows from 2 and 3 MHz both give the ranges message; 17 to 50 MHz give it too but show no row.
-        NotesCase{"SweepWithTwoRowsOutsideTheRanges", "find --family karvon --target 24", {RangesNote}},
-        NotesCase{"SweepWithoutAdvisories", "find --family dorna --catalogue --target 24.576 --count 3", {}},
-        NotesCase{"InternalReferenceRow", "find --family dorna --target 24 --count 3", {InternalReferenceNote}},
-        NotesCase{"OneOscillatorOutsideTheRanges", "find --family karvon --osc 20 --target 24", {RangesNote}},
-        NotesCase{"OneOscillatorWithinTheRanges", "find --family karvon --osc 16 --target 24", {}}),
-    [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
+        FindNotesCase{"SweepWithTwoRowsOutsideTheRanges", "find --family karvon --target 24", {FindRangesNote}},
+        FindNotesCase{"SweepWithoutAdvisories", "find --family dorna --catalogue --target 24.576 --count 3", {}},
+        FindNotesCase{"InternalReferenceRow", "find --family dorna --target 24 --count 3", {InternalReferenceNote}},
+        FindNotesCase{"OneOscillatorOutsideTheRanges", "find --family karvon --osc 20 --target 24", {FindRangesNote}},
+        FindNotesCase{"OneOscillatorWithinTheRanges", "find --family karvon --osc 16 --target 24", {}}),
+    [](const testing::TestParamInfo<FindNotesCase>& info) { return std::string(info.param.name); });
 
 // "all", or a count beyond the entries, lists every entry of every oscillator once.
 TEST_F(FindCommand, CountAllListsEveryEntry) {

@@ -27,7 +27,7 @@ using testing_support::RunCli;
 using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
 
-constexpr const char* Header = "settings --family karvon --osc 16 --bus 40 --format c";
+constexpr const char* OutputHeader = "settings --family karvon --osc 16 --bus 40 --format c";
 constexpr const char* OtherHeader = "settings --family karvon --osc 16 --bus 24 --format c";
 
 // Every run happens in a fresh folder of its own; every file a test makes is in it.
@@ -44,7 +44,7 @@ protected:
     }
 };
 
-std::string FileText(const fs::path& file) {
+std::string OutputFileText(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
@@ -71,10 +71,10 @@ TEST_F(OutputFile, ASymlinkStaysALinkAndItsTargetGetsTheText) {
     fs::create_symlink("include/new.h", "new.h");
 
     for (const char* link : {"pll.h", "new.h"}) {
-        const auto run = RunCli(std::string(Header) + " -o " + link);
+        const auto run = RunCli(std::string(OutputHeader) + " -o " + link);
         EXPECT_EQ(run.exitCode, 0) << link;
         EXPECT_TRUE(fs::is_symlink(link)) << link;
-        EXPECT_EQ(FileText(fs::path("include") / link), Shown(Header)) << link;
+        EXPECT_EQ(OutputFileText(fs::path("include") / link), Shown(OutputHeader)) << link;
     }
     EXPECT_EQ(Files("."), (std::vector<std::string>{"include", "new.h", "pll.h"}));
     EXPECT_EQ(Files("include"), (std::vector<std::string>{"new.h", "pll.h"}));
@@ -116,7 +116,7 @@ TEST_F(OutputFile, AnythingButARegularFileIsRefusedAndLeftAsItWas) {
         const struct stat before = StatusOf(c.name);
         for (const std::string& path : {std::string(c.name), std::string("link-") + c.name}) {
             if (path != c.name) fs::create_symlink(c.name, path);
-            const auto run = RunCli(std::string(Header) + " -o " + path);
+            const auto run = RunCli(std::string(OutputHeader) + " -o " + path);
             EXPECT_EQ(run.exitCode, 3) << path;
             EXPECT_TRUE(run.lines.empty()) << path;
             EXPECT_EQ(run.errorLines, std::vector<std::string>{"error: cannot write " + path + ": " + c.kind +
@@ -139,9 +139,9 @@ TEST_F(OutputFile, AReplacementKeepsModeAndGroup) {
     const gid_t group = ::chown("pll.h", static_cast<uid_t>(-1), 1) == 0 ? 1 : ::getgid();
     const struct stat before = StatusOf("pll.h");
 
-    const auto run = RunCli(std::string(Header) + " -o pll.h");
+    const auto run = RunCli(std::string(OutputHeader) + " -o pll.h");
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(FileText("pll.h"), Shown(Header));
+    EXPECT_EQ(OutputFileText("pll.h"), Shown(OutputHeader));
     const struct stat after = StatusOf("pll.h");
     EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written over
     EXPECT_EQ(after.st_mode & 07777, 0640u);
@@ -150,19 +150,19 @@ TEST_F(OutputFile, AReplacementKeepsModeAndGroup) {
 }
 
 TEST_F(OutputFile, TheSameTextLeavesTheFileUntouched) {
-    ASSERT_EQ(RunCli(std::string(Header) + " -o pll.h").exitCode, 0);
+    ASSERT_EQ(RunCli(std::string(OutputHeader) + " -o pll.h").exitCode, 0);
     const auto earlier = fs::file_time_type::clock::now() - std::chrono::hours(1);
     fs::last_write_time("pll.h", earlier);
     const struct stat before = StatusOf("pll.h");
 
-    EXPECT_EQ(RunCli(std::string(Header) + " -o pll.h").exitCode, 0);
+    EXPECT_EQ(RunCli(std::string(OutputHeader) + " -o pll.h").exitCode, 0);
     EXPECT_EQ(fs::last_write_time("pll.h"), earlier);
     EXPECT_EQ(StatusOf("pll.h").st_ino, before.st_ino);
     EXPECT_EQ(Files("."), std::vector<std::string>{"pll.h"});
 
     EXPECT_EQ(RunCli(std::string(OtherHeader) + " -o pll.h").exitCode, 0);
     EXPECT_NE(fs::last_write_time("pll.h"), earlier);
-    EXPECT_EQ(FileText("pll.h"), Shown(OtherHeader));
+    EXPECT_EQ(OutputFileText("pll.h"), Shown(OtherHeader));
 }
 
 // The temporary of a run, once it exists; empty if the run ended first.
@@ -200,7 +200,7 @@ TEST_F(OutputFile, ASignalRemovesTheTemporary) {
             caught = true;
             EXPECT_EQ(WTERMSIG(status), signal);
             EXPECT_EQ(Files("."), std::vector<std::string>{"rows.tsv"}) << strsignal(signal);
-            EXPECT_EQ(FileText("rows.tsv"), "earlier\n") << strsignal(signal);
+            EXPECT_EQ(OutputFileText("rows.tsv"), "earlier\n") << strsignal(signal);
         }
         EXPECT_TRUE(caught) << "no run was still writing when " << strsignal(signal) << " came";
     }

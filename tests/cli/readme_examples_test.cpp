@@ -66,7 +66,7 @@ bool Matches(const std::vector<std::string>& pattern, std::size_t p, const std::
     return l < lines.size() && lines[l] == pattern[p] && Matches(pattern, p + 1, lines, l + 1);
 }
 
-std::string Joined(const std::vector<std::string>& lines) {
+std::string JoinedExampleLines(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
     return text;
@@ -81,7 +81,7 @@ TEST(ReadmeExamples, EveryExampleShowsWhatTheProgramWrites) {
         const TCurrentDirectoryGuard inside(dir.Path);
         const auto run = RunShell(example.Command);
         EXPECT_TRUE(Matches(example.Output, 0, run.lines, 0))
-            << example.Command << "\ndocumented:\n" << Joined(example.Output) << "program:\n" << Joined(run.lines);
+            << example.Command << "\ndocumented:\n" << JoinedExampleLines(example.Output) << "program:\n" << JoinedExampleLines(run.lines);
         EXPECT_EQ(run.errorLines, example.Errors) << example.Command;
     }
 }

@@ -37,19 +37,19 @@ TEST(SettingsCommand, FindsTheEntryByItsListTextOrByItsIndex) {
     }
 }
 
-struct NotesCase {
+struct SettingsNotesCase {
     const char* name;
     const char* arguments;
     const char* fdivLine;
     std::vector<std::string> notes;
 };
 
-void PrintTo(const NotesCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const SettingsNotesCase& c, std::ostream* out) { *out << c.name; }
 
-class SettingsNotesTest : public testing::TestWithParam<NotesCase> {};
+class SettingsNotesTest : public testing::TestWithParam<SettingsNotesCase> {};
 
 TEST_P(SettingsNotesTest, AdvisoryMessagesGoToStandardErrorAsNotesOrWarnings) {
-    const NotesCase& c = GetParam();
+    const SettingsNotesCase& c = GetParam();
     const auto run = RunCli(c.arguments);
     EXPECT_EQ(run.exitCode, 0);
     ASSERT_EQ(run.lines.size(), 9u);
@@ -57,7 +57,7 @@ TEST_P(SettingsNotesTest, AdvisoryMessagesGoToStandardErrorAsNotesOrWarnings) {
     EXPECT_EQ(run.errorLines, c.notes);
 }
 
-const std::string RangesNote =
+const std::string SettingsRangesNote =
     "note: Please keep the following frequency ranges: LCP-Pierce: 4 - 16MHz FS-Pierce: 2 - 40MHz Ext. "
     "clock: 2 - 50MHz(Karvon), 40MHz(Tolvi)";
 const std::string NvmNote = "note: NVM Erase/Write operations not possible for fbus < 1Mhz";
@@ -65,15 +65,15 @@ const std::string NvmNote = "note: NVM Erase/Write operations not possible for f
 INSTANTIATE_TEST_SUITE_P(
     Cases, SettingsNotesTest,
     testing::Values(
-        NotesCase{"FdivWarning", "settings --family karvon --osc 2.2 --bus 1", "FDIV           0x02",
-                  {RangesNote,
-                   "warning: Cannot calculate proper FDIV value to fit into the allowed flash clock range for "
-                   "the selected Fosc Specified: (0.8 - 1.05)MHz Calculated: 0.73MHz"}},
-        NotesCase{"BelowOneMhz", "settings --family karvon --osc 16 --bus 0.5", "FDIV           N/A", {NvmNote}},
-        NotesCase{"DornaBelowOneMhz", "settings --family dorna --osc 8 --index 0", "FDIV           N/A", {NvmNote}},
-        NotesCase{"DornaInternalReference", "settings --family dorna --osc 1 --bus 1", "FDIV           0x00",
-                  {"note: 1MHz valid for Dorna Internal Reference (PEI mode) only! Use 4-16MHz crystal osc. in PEE mode."}}),
-    [](const testing::TestParamInfo<NotesCase>& info) { return std::string(info.param.name); });
+        SettingsNotesCase{"FdivWarning", "settings --family karvon --osc 2.2 --bus 1", "FDIV           0x02",
+                          {SettingsRangesNote,
+                           "warning: Cannot calculate proper FDIV value to fit into the allowed flash clock range for "
+                           "the selected Fosc Specified: (0.8 - 1.05)MHz Calculated: 0.73MHz"}},
+        SettingsNotesCase{"BelowOneMhz", "settings --family karvon --osc 16 --bus 0.5", "FDIV           N/A", {NvmNote}},
+        SettingsNotesCase{"DornaBelowOneMhz", "settings --family dorna --osc 8 --index 0", "FDIV           N/A", {NvmNote}},
+        SettingsNotesCase{"DornaInternalReference", "settings --family dorna --osc 1 --bus 1", "FDIV           0x00",
+                          {"note: 1MHz valid for Dorna Internal Reference (PEI mode) only! Use 4-16MHz crystal osc. in PEE mode."}}),
+    [](const testing::TestParamInfo<SettingsNotesCase>& info) { return std::string(info.param.name); });
 
 TEST(SettingsCommand, HelpSaysThatBusOrIndexIsRequired) {
     const auto run = RunCli("settings --help");

@@ -31,7 +31,7 @@ struct TCompileRun {
     std::string output;
 };
 
-std::string FileText(const std::filesystem::path& file) {
+std::string FormatFileText(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -299,7 +299,7 @@ TEST(SettingsFormat, HeaderNamesTheCommandThatWritesItAgain) {
                       .exitCode,
                   0)
             << output;
-    const std::vector<std::string> lines = testing_support::SplitLines(FileText(dir.Path / "a.h"));
+    const std::vector<std::string> lines = testing_support::SplitLines(FormatFileText(dir.Path / "a.h"));
     ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0], std::string("/* Written by karvon-calc-cli ") + ProgramVersion + "; run it again rather than edit:");
     EXPECT_EQ(lines[1], " * " + command);
@@ -309,7 +309,7 @@ TEST(SettingsFormat, HeaderNamesTheCommandThatWritesItAgain) {
     EXPECT_EQ(lines.back(), "#endif /* PLL_CLOCK_SETTINGS_H */");
 
     ASSERT_EQ(testing_support::RunShell(command + " >again.h").exitCode, 0);
-    for (const char* file : {"b.h", "c.h", "d.h", "again.h"}) EXPECT_EQ(FileText(dir.Path / file), FileText(dir.Path / "a.h")) << file;
+    for (const char* file : {"b.h", "c.h", "d.h", "again.h"}) EXPECT_EQ(FormatFileText(dir.Path / file), FormatFileText(dir.Path / "a.h")) << file;
 }
 
 // Quoting that a shell (bash, which reads $'...') turns back into the very
