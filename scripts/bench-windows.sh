@@ -6,7 +6,7 @@
 # filled bus list, inside the window's process (win_pick_bench).
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh wine64 xvfb xdotool
+./scripts/install-deps.sh wine64
 ROOT=$PWD
 title=$(./scripts/window_title.sh)
 cmake --build build-mingw --target karvon-calc win_pick_bench >/dev/null

@@ -1,17 +1,20 @@
 #!/bin/sh
 # Builds the libFuzzer targets with clang into build-fuzz/ (the fuzz preset) and
 # runs each for a bounded time, two at a time (each holds itself to one core):
-# scripts/fuzz.sh [seconds per target, default 10].
+# scripts/fuzz.sh [seconds per target, default 10], or scripts/fuzz.sh --build
+# to build them only.
 # New corpus entries and crash inputs go to build-fuzz/fuzz-scratch/, never into fuzz/corpus/.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh
+# clang's sanitizer and fuzzer runtimes come with the release's own clang.
+./scripts/install-deps.sh clang libclang-rt-dev
+
+cmake --workflow --preset fuzz
+[ "${1:-}" != --build ] || exit 0
 
 SECONDS_PER_TARGET="${1:-10}"
 BUILD_DIR=build-fuzz
 TARGETS=$(cd fuzz && ls -- *_fuzzer.cpp | sed 's/\.cpp$//')
-
-cmake --workflow --preset fuzz
 
 # One target's run; its summary goes to its log's last line, its exit status is the run's.
 fuzz() {

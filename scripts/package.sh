@@ -6,11 +6,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 OUT="${1:-build-debian}"
-# The tools that build a package and the Build-Depends of debian/control
-# (debhelper-compat is debhelper's virtual package).
-build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control | sed '$d; s/^Build-Depends://' |
-    sed 's/([^)]*)//g; s/,/ /g; s/debhelper-compat/debhelper/')
-./scripts/install-deps.sh dpkg-dev fakeroot $build_depends
+./scripts/install-deps.sh
 
 rm -rf "$OUT"
 mkdir -p "$OUT/source"

@@ -7,7 +7,7 @@
 # removal, and that the packaging step gives the same bytes twice.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh dpkg-dev fakeroot file lintian desktop-file-utils appstream man-db zsh bash-completion \
+./scripts/install-deps.sh file lintian desktop-file-utils appstream man-db zsh bash-completion \
     x11-utils
 OUT=build-debian
 ./scripts/package.sh "$OUT"

@@ -11,7 +11,7 @@
 # Build directory: build-mingw, shared with scripts/test-cross.sh.
 set -eu
 cd "$(dirname "$0")/.."
-./scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 fonts-wine icoutils wixl zip unzip xvfb imagemagick xdotool
+./scripts/install-deps.sh g++-mingw-w64-x86-64-posix wine64 icoutils unzip
 screenshots=false
 [ "${1:-}" = --screenshots ] && screenshots=true
 

@@ -709,6 +709,9 @@ class PageTest(unittest.TestCase):
         try:
             self.server.shutdown()  # and nothing serving either
             self.server.server_close()
+            # A new load, from the service worker's copy: the same address with
+            # another fragment alone would only follow the link in the open page.
+            d.get('about:blank')
             d.get(self.base + 'index.html#family=karvon&osc=16.0000&bus=40.00000')
             WebDriverWait(d, 30).until(lambda d: d.execute_script('return document.body.dataset.ready'))
             self.assertEqual(self.results(), KARVON_16_40)
