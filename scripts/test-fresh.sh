@@ -29,7 +29,8 @@ fail() {
 # One list of packages: no package an extra check names is also a Build-Depend.
 build_depends=$(sed -n '/^Build-Depends:/,/^[A-Z]/p' debian/control | sed '$d; s/^Build-Depends://; s/<[^>]*>//g; s/([^)]*)//g' |
     tr ',' '\n' | tr -d ' ' | grep -v '^$')
-named=$(sed -n 's|^\./scripts/install-deps\.sh||p' scripts/*.sh | tr ' ' '\n' | grep -v -e '^$' -e '^\\$' -e '^\$' | sort -u)
+named=$(cat scripts/*.sh .ci/run | sed -e ':a' -e '/\\$/N; s/\\\n//; ta' | sed -n 's|^ *\./scripts/install-deps\.sh||p' |
+    tr ' ' '\n' | grep -v -e '^$' -e '^\$' | sort -u)
 twice=$(printf '%s\n' $named | grep -x -F "$build_depends" || true)
 [ -z "$twice" ] || fail "named in scripts/ and in debian/control's Build-Depends: $twice"
 
@@ -100,8 +101,8 @@ for release in $releases; do
     git clone --quiet --no-local --no-checkout . "$root/root/karvon-calc"
     git -C "$root/root/karvon-calc" checkout --quiet --detach "$commit"
 
-    # The README's commands, as its first code block writes them.
-    readme=$(awk '/^```sh$/ { inside = 1; next } /^```$/ && inside { exit } inside' README.md)
+    # The README's commands, as its first code block writes them (without their comments).
+    readme=$(awk '/^```sh$/ { inside = 1; next } /^```$/ && inside { exit } inside { sub(/[ \t]*#.*$/, ""); print }' README.md)
     run_command=$(printf '%s\n' "$readme" | grep '^\./scripts/run\.sh')
     test_command=$(printf '%s\n' "$readme" | grep '^\./scripts/test\.sh')
     [ -n "$run_command" ] && [ -n "$test_command" ] || fail "README.md does not open with run.sh and test.sh"
@@ -125,7 +126,7 @@ for release in $releases; do
     timed "$release: apt-get install of the packages" inside "$root" "
         cd /root/karvon-calc
         ./scripts/apt-get.sh install -y ./build-debian/karvon-calc_*.deb ./build-debian/karvon-calc-cli_*.deb
-        cd /tmp && karvon-calc-cli settings --family karvon --osc 16 --bus 40 | grep -q '^FDIV *0x' && karvon-calc --version"
+        cd /tmp && karvon-calc-cli settings --family karvon --osc 16 --bus 40 | grep -q '^FDIV  *0x0F$' && karvon-calc --version"
     rm -rf --one-file-system "$root"
 done
 echo "fresh machines: all pass"

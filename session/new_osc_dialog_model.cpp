@@ -26,7 +26,7 @@ TDialogChange TNewOscDialogModel::Open() {
 TDialogChange TNewOscDialogModel::ExitStep(bool tell) {
     TDialogChange change;
     if (m_editText.empty()) {
-        m_editText = "0";
+        m_editText.push_back('0');
         change.EditTextChanged = true;
     }
     try {
