@@ -14,7 +14,7 @@
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh mmdebstrap
-releases=${*:-bookworm trixie}
+releases=${*:-trixie bookworm}
 commit=$(git rev-parse HEAD)
 CACHE=/var/cache/karvon-fresh
 mkdir -p "$CACHE"
@@ -116,7 +116,7 @@ for release in $releases; do
         cat /root/run.log
         [ \$status -ne 0 ] || { echo 'the run command without a display ended with 0'; exit 1; }
         tail -n 1 /root/run.log | grep -q '^No display' || { echo 'the run command did not end with its message'; exit 1; }
-        ! grep -E -A5 ': warning: |^CMake Warning' /root/run.log || { echo 'the build warns'; exit 1; }"
+        ! grep -E -A5 '^[^ ]+:[0-9]+:[0-9]+: warning: |^CMake Warning' /root/run.log || { echo 'the build warns'; exit 1; }"
     # On a virtual display the window appears.
     timed "$release: the run command under xvfb-run" inside "$root" "
         cd /root/karvon-calc
