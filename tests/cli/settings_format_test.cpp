@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,19 +37,15 @@ void WriteLines(const std::filesystem::path& file, const std::vector<std::string
     for (const std::string& line : lines) out << line << '\n';
 }
 
-// Checks a C source with the C compiler the project was configured with.
+// Checks a C source with the C compiler the project was configured with, within
+// the time limit of any run.
 TCompileRun CompileC(const std::filesystem::path& source) {
-    const std::string command = std::string("'") + KARVON_C_COMPILER + "' -std=c11 -pedantic -Wall -Wextra -Werror " +
-                                "-fsyntax-only -I'" + source.parent_path().string() + "' '" + source.string() +
-                                "' 2>&1";
-    TCompileRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const auto run = testing_support::RunShell(std::string("'") + KARVON_C_COMPILER +
+                                               "' -std=c11 -pedantic -Wall -Wextra -Werror -fsyntax-only -I'" +
+                                               source.parent_path().string() + "' '" + source.string() + "' 2>&1");
+    TCompileRun compiled{run.exitCode, {}};
+    for (const std::string& line : run.lines) compiled.output += line + '\n';
+    return compiled;
 }
 
 using TDefines = std::vector<std::pair<std::string, std::string>>;
