@@ -2,6 +2,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <stdexcept>
 
 #include "cli_support.h"
 
@@ -98,8 +99,11 @@ TCell DecimalCell(std::string text) { return {std::move(text), nullptr, true}; }
 
 TJson TCell::JsonValue() const {
     if (!JsonFromText) return Json;
+    // The text comes from the program's own number writers: one that JSON does
+    // not read as a number is their fault, to stop on, not a value to hide as null.
     TJson json = TJson::parse(Text, nullptr, false);
-    return json.is_number() ? json : TJson(nullptr);
+    if (!json.is_number()) throw std::logic_error("a decimal cell that JSON does not read as a number: '" + Text + "'");
+    return json;
 }
 
 CLI::Option* AddFormatOption(CLI::App& command, std::string& format, std::vector<std::string> extraFormats) {

@@ -38,7 +38,7 @@ struct TCell {
 
 TCell TextCell(std::string text);            // a string in JSON too
 TCell IntegerCell(std::int64_t value);
-TCell DecimalCell(std::string text);         // "40.00000" gives 40.0; "" or "N/A" give null
+TCell DecimalCell(std::string text);         // "40.00000" gives 40.0; text no number is std::logic_error
 
 // A table whose rows are made one at a time as they are written, so that a
 // table of millions of rows never sits in memory. FillRow may be called more

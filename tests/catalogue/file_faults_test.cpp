@@ -26,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing_support::RunUnprivileged;
+using testing_support::TCurrentDirectoryGuard;
 using testing_support::TTempDirectory;
 using testing_support::MyoscRecords;
 using testing_support::MyoscValues;
@@ -126,9 +127,12 @@ TEST_P(UnreadableFileTest, GivesAnEmptyTableAndLeavesTheFile) {
     fs::permissions(File(), c.filePermissions);
 
     static_assert(std::is_trivially_copyable_v<TUserOscStore>);
-    const std::string image = RunUnprivileged([this] {
+    // From inside the folder the load reaches the file without passing the
+    // folders above it, which "nobody" may not enter (a TMPDIR in a private folder).
+    const TCurrentDirectoryGuard inside(dir_.Path);
+    const std::string image = RunUnprivileged([] {
         TUserOscStore store;
-        LoadUserOscillators(store, File());
+        LoadUserOscillators(store, UserOscFileName);
         return std::string(reinterpret_cast<const char*>(&store), sizeof store);
     });
     ASSERT_EQ(image.size(), sizeof(TUserOscStore));

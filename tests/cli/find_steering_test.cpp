@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const TRow& r) { return r.at("warning").empty() && r.at("FDIV") != "N/A"; }},
         SteeringCase{"PreferLowVcoWithinOneFrequency", "find --family karvon --osc 16 --target 24 --prefer low-vco --count 1",
                      {{"bus", "24.00000"}, {"VCO", "48.00"}, {"synr", "2"}, {"refdv", "1"}}, AnyRow},
+        SteeringCase{"PreferTakesAnyCase", "find --family karvon --osc 16 --target 24 --prefer LOW-VCO --count 1",
+                     {{"bus", "24.00000"}, {"VCO", "48.00"}, {"synr", "2"}, {"refdv", "1"}}, AnyRow},
         SteeringCase{"PreferShortLockAmongEqualErrors", "find --family karvon --target 24 --prefer short-lock --count 4",
                      {{"osc", "24.0000"}, {"LOCK", "160.67"}}, AnyRow},
         SteeringCase{"PreferListIsTodaysOrder", "find --family karvon --target 24 --prefer LIST --count 4",

@@ -132,21 +132,27 @@ TEST_F(OutputFile, AnythingButARegularFileIsRefusedAndLeftAsItWas) {
     }
 }
 
+// The set-group-ID bit as well as the permissions.
 TEST_F(OutputFile, AReplacementKeepsModeAndGroup) {
-    std::ofstream("pll.h") << "earlier\n";
-    ASSERT_EQ(::chmod("pll.h", 0640), 0);
-    // Another group where this user may give one (root may): the daemon group's number.
-    const gid_t group = ::chown("pll.h", static_cast<uid_t>(-1), 1) == 0 ? 1 : ::getgid();
-    const struct stat before = StatusOf("pll.h");
+    for (const mode_t mode : {mode_t{0640}, mode_t{02664}}) {
+        fs::remove("pll.h");
+        std::ofstream("pll.h") << "earlier\n";
+        // Another group where this user may give one (root may): the daemon group's number.
+        const gid_t group = ::chown("pll.h", static_cast<uid_t>(-1), 1) == 0 ? 1 : ::getgid();
+        // After the group: a change of group may clear the set-group-ID bit.
+        ASSERT_EQ(::chmod("pll.h", mode), 0);
+        const struct stat before = StatusOf("pll.h");
+        ASSERT_EQ(before.st_mode & 07777, mode);
 
-    const auto run = RunCli(std::string(OutputHeader) + " -o pll.h");
-    EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(OutputFileText("pll.h"), Shown(OutputHeader));
-    const struct stat after = StatusOf("pll.h");
-    EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written over
-    EXPECT_EQ(after.st_mode & 07777, 0640u);
-    EXPECT_EQ(after.st_gid, group);
-    EXPECT_EQ(after.st_uid, before.st_uid);
+        const auto run = RunCli(std::string(OutputHeader) + " -o pll.h");
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(OutputFileText("pll.h"), Shown(OutputHeader));
+        const struct stat after = StatusOf("pll.h");
+        EXPECT_NE(after.st_ino, before.st_ino);  // replaced, not written over
+        EXPECT_EQ(after.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(after.st_gid, group);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+    }
 }
 
 TEST_F(OutputFile, TheSameTextLeavesTheFileUntouched) {
@@ -176,6 +182,21 @@ std::string TemporaryOf(pid_t child, const std::string& prefix) {
     }
 }
 
+// A run long enough to be stopped while it writes rows.tsv: count rows of find
+// over the whole catalogue. With hangupIgnored it starts as nohup starts a
+// program: sh passes its ignored SIGHUP on to it.
+pid_t StartLongRun(const char* count, bool hangupIgnored) {
+    std::vector<std::string> words{KARVON_CLI_PATH, "find",  "--family", "karvon",   "--catalogue",
+                                   "--target",      "24",    "--count",  count,      "--format",
+                                   "tsv",           "--quiet", "-o",     "rows.tsv"};
+    if (hangupIgnored) words.insert(words.begin(), {"/bin/sh", "-c", "trap '' HUP; exec \"$@\"", "sh"});
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    return ::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? child : -1;
+}
+
 // A long run is stopped while its temporary is being written.
 TEST_F(OutputFile, ASignalRemovesTheTemporary) {
     std::ofstream("rows.tsv") << "earlier\n";
@@ -183,14 +204,8 @@ TEST_F(OutputFile, ASignalRemovesTheTemporary) {
         bool caught = false;
         // The run may end before the signal comes; a few tries catch one in the middle.
         for (int attempt = 0; attempt < 20 && !caught; ++attempt) {
-            std::vector<std::string> words{KARVON_CLI_PATH, "find",  "--family", "karvon",   "--catalogue",
-                                           "--target",      "24",    "--count",  "all",      "--format",
-                                           "tsv",           "--quiet", "-o",     "rows.tsv"};
-            std::vector<char*> argv;
-            for (std::string& word : words) argv.push_back(word.data());
-            argv.push_back(nullptr);
-            pid_t child = 0;
-            ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+            const pid_t child = StartLongRun("all", false);
+            ASSERT_GT(child, 0);
             const std::string temporary = TemporaryOf(child, "rows.tsv.");
             if (temporary.empty()) continue;
             ::kill(child, signal);
@@ -204,6 +219,28 @@ TEST_F(OutputFile, ASignalRemovesTheTemporary) {
         }
         EXPECT_TRUE(caught) << "no run was still writing when " << strsignal(signal) << " came";
     }
+}
+
+// A hangup the caller ignores (nohup) stays ignored: the run goes on and writes its file.
+TEST_F(OutputFile, AnIgnoredHangupLetsTheRunFinish) {
+    std::ofstream("rows.tsv") << "earlier\n";
+    bool signalled = false;
+    // The run may end before its temporary shows; a few tries catch it writing.
+    for (int attempt = 0; attempt < 20 && !signalled; ++attempt) {
+        // Rows enough to take a while, few enough to wait for.
+        const pid_t child = StartLongRun("100000", true);
+        ASSERT_GT(child, 0);
+        if (TemporaryOf(child, "rows.tsv.").empty()) continue;  // it ended first
+        signalled = true;
+        ::kill(child, SIGHUP);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << strsignal(WTERMSIG(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+    }
+    EXPECT_TRUE(signalled) << "no run was still writing when SIGHUP came";
+    EXPECT_EQ(Files("."), std::vector<std::string>{"rows.tsv"});
+    EXPECT_EQ(testing_support::SplitLines(OutputFileText("rows.tsv")).size(), 100001u);
 }
 
 }  // namespace

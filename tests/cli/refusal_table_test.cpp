@@ -102,6 +102,9 @@ INSTANTIATE_TEST_SUITE_P(
                  Error("--count: '2.5' is not a number of rows: a whole number from 1, or all")},
         TRefusal{"CountBeyondAnInt", "find --family karvon --target 24 --count 99999999999999999999", Usage, {},
                  Error("--count: '99999999999999999999' is not a number of rows: a whole number from 1, or all")},
+        // 2^64 + 1, which a 64-bit count would wrap round to 1.
+        TRefusal{"CountBeyondSixtyFourBits", "find --family karvon --target 24 --count 18446744073709551617", Usage, {},
+                 Error("--count: '18446744073709551617' is not a number of rows: a whole number from 1, or all")},
         TRefusal{"CountAWord", "find --family dorna --target 8 --count every", Usage, {},
                  Error("--count: 'every' is not a number of rows: a whole number from 1, or all")},
         // The steering options: a value outside the family's range names the range.
@@ -157,6 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"CommandFarOff", "frobnicate", Usage, {}, Error("unknown command 'frobnicate'")},
         TRefusal{"OptionSlip", "find --family karvon --target 24 --tolerence 3", Usage, {},
                  Error("unknown option --tolerence of find; did you mean --tolerance?")},
+        // Two letters swapped are two edits: still a slip.
+        TRefusal{"OptionSlipTwoEditsAway", "find --family karvon --target 24 --fromat tsv", Usage, {},
+                 Error("unknown option --fromat of find; did you mean --format?")},
         TRefusal{"OptionOfAnotherCommand", "buses --family karvon --osc 16 --index 3", Usage, {},
                  Error("unknown option --index of buses")},
         TRefusal{"OptionSlipWithValue", "settings --family karvon --osc 16 --indx=3", Usage, {},
@@ -169,6 +175,8 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{"ValueMissing", "find --family karvon --target", Usage, {}, Error("find: --target needs a value (MHZ)")},
         TRefusal{"ValueMissingNamedAsHelpNamesIt", "find --family karvon --target 24 --refdv", Usage, {},
                  Error("find: --refdv needs a value (N)")},
+        TRefusal{"ValueMissingNamesTheChoices", "find --family karvon --target 24 --format", Usage, {},
+                 Error("find: --format needs a value (text|tsv|json|c)")},
         TRefusal{"FileMissing", "buses --family karvon --osc 16 -o", Usage, {}, Error("buses: -o needs a value (FILE)")},
         TRefusal{"OptionsThatExcludeEachOther", "find --family karvon --target 24 --osc 16 --catalogue", Usage, {},
                  Error("find: --osc and --catalogue exclude each other")},

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -41,22 +37,28 @@ void WriteLines(const std::filesystem::path& file, const std::vector<std::string
     for (const std::string& line : lines) out << line << '\n';
 }
 
-// Checks a C source with the C compiler the project was configured with.
+// Checks a C source with the C compiler the project was configured with, within
+// the time limit of any run.
 TCompileRun CompileC(const std::filesystem::path& source) {
-    const std::string command = std::string("'") + KARVON_C_COMPILER + "' -std=c11 -pedantic -Wall -Wextra -Werror " +
-                                "-fsyntax-only -I'" + source.parent_path().string() + "' '" + source.string() +
-                                "' 2>&1";
-    TCompileRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return run;
-    std::array<char, 4096> buffer{};
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;) run.output.append(buffer.data(), n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const auto run = testing_support::RunShell(std::string("'") + KARVON_C_COMPILER +
+                                               "' -std=c11 -pedantic -Wall -Wextra -Werror -fsyntax-only -I'" +
+                                               source.parent_path().string() + "' '" + source.string() + "' 2>&1");
+    TCompileRun compiled{run.exitCode, {}};
+    for (const std::string& line : run.lines) compiled.output += line + '\n';
+    return compiled;
 }
 
 using TDefines = std::vector<std::pair<std::string, std::string>>;
+
+// The text a header defines name as, the blanks before it left out: a value is
+// compared as firmware reads it, "(-4149378L)" not "-4149378L". Empty where no
+// line defines name.
+std::string DefinedText(const std::vector<std::string>& lines, const std::string& name) {
+    const std::string start = "#define " + name + " ";
+    for (const std::string& line : lines)
+        if (line.starts_with(start)) return line.substr(std::min(line.find_first_not_of(' ', start.size()), line.size()));
+    return {};
+}
 
 // A C file that includes the fragment and fails to compile unless every define holds its value.
 std::vector<std::string> CheckSource(const TDefines& defines, bool fdivDefined) {
@@ -91,12 +93,7 @@ TEST_P(SettingsFormatTest, CFragmentCompilesWithTheRegisterValues) {
     ASSERT_EQ(fragment.exitCode, 0);
     EXPECT_EQ(fragment.errorLines, text.errorLines);
 
-    for (const auto& [name, value] : c.defines) {
-        const bool listed = std::any_of(fragment.lines.begin(), fragment.lines.end(), [&](const std::string& line) {
-            return line.starts_with("#define " + name + " ") && line.ends_with(" " + value);
-        });
-        EXPECT_TRUE(listed) << name << " " << value;
-    }
+    for (const auto& [name, value] : c.defines) EXPECT_EQ(DefinedText(fragment.lines, name), value) << name;
     for (const std::string& line : c.fragmentLines)
         EXPECT_NE(std::find(fragment.lines.begin(), fragment.lines.end(), line), fragment.lines.end()) << line;
 
@@ -249,6 +246,23 @@ TEST(SettingsFormat, ClocksComeFromTheOscillatorAsTyped) {
     EXPECT_TRUE(RunCli("find --family karvon --osc 16.000 --target 24 --format c").errorLines.empty());
 }
 
+// A value in any spelling is that value: a header's clocks and the JSON's
+// oscillator are written as the program writes a decimal, not as typed.
+TEST(SettingsFormat, AnOscillatorInAnySpellingGivesTheSameClocks) {
+    for (const std::string osc : {"16", "16.000", "+16", "1.6e1", "016"}) {
+        for (const std::string command : {"find --family karvon --target 24", "settings --family karvon --bus 24"}) {
+            const auto header = RunCli(command + " --osc " + osc + " --format c");
+            ASSERT_EQ(header.exitCode, 0) << command << " --osc " << osc;
+            EXPECT_EQ(DefinedText(header.lines, "OSC_CLOCK_HZ"), "16000000UL") << command << " --osc " << osc;
+        }
+        const auto run = RunCli("find --family karvon --target 24 --format json --osc " + osc);
+        ASSERT_EQ(run.exitCode, 0) << osc;
+        std::string jsonText;
+        for (const std::string& line : run.lines) jsonText += line + '\n';
+        EXPECT_EQ(nlohmann::json::parse(jsonText).at("oscillator").dump(), "16") << osc;
+    }
+}
+
 // Beside the registers a header states the target, the error of the clock
 // the board runs at in ppb, REFCLK and the lock time (rounded up: a wait must
 // not fall short), each as a number firmware can check at compile time. Its
@@ -262,8 +276,12 @@ TEST(SettingsFormat, HeaderStatesTheTargetTheErrorRefclkAndTheLockTime) {
         // 3579545 Hz x 20 / 3 is 23863633.33 Hz: 1.4 ppb above 23.8636333 MHz.
         {"find --family karvon --osc 3.579545 --target 23.8636333 --tolerance 1 --format c",
          {{"TARGET_CLOCK_HZ", "23863633UL"}, {"CLOCK_ERROR_PPB", "1L"}, {"MAX_LOCK_TIME_US", "365UL"}}},
+        // A negative error in parentheses: x-PLL_CLOCK_ERROR_PPB must not read as x--4149378L.
         {"find --family karvon --osc 16 --target 24.1 --format c --prefix PLL_",
-         {{"PLL_TARGET_CLOCK_HZ", "24100000UL"}, {"PLL_CLOCK_ERROR_PPB", "-4149378L"}}},
+         {{"PLL_TARGET_CLOCK_HZ", "24100000UL"}, {"PLL_CLOCK_ERROR_PPB", "(-4149378L)"}}},
+        // 4000001 Hz / 2 is 2000000.5 Hz: a half rounds up.
+        {"find --family karvon --osc 4.000001 --target 8 --refdv 1 --format c",
+         {{"REFCLK_CLOCK_HZ", "2000001UL"}, {"OSC_CLOCK_HZ", "4000001UL"}, {"BUS_CLOCK_HZ", "8000002UL"}}},
         // settings's target is the bus item; 182.00 us stays 182.
         {"settings --family karvon --osc 16 --bus 40 --format c",
          {{"TARGET_CLOCK_HZ", "40000000UL"}, {"CLOCK_ERROR_PPB", "0L"}, {"REFCLK_CLOCK_HZ", "8000000UL"},
@@ -274,6 +292,7 @@ TEST(SettingsFormat, HeaderStatesTheTargetTheErrorRefclkAndTheLockTime) {
     for (const auto& c : cases) {
         const auto run = RunCli(std::string(c.arguments) + " --quiet");
         ASSERT_EQ(run.exitCode, 0) << c.arguments;
+        for (const auto& [name, value] : c.defines) EXPECT_EQ(DefinedText(run.lines, name), value) << c.arguments;
         WriteLines(dir.Path / "pll_settings.h", run.lines);
         // Included again after one of its macros is taken away, the guard keeps it out.
         const std::string& name = c.defines.front().first;
@@ -330,6 +349,8 @@ TEST(SettingsFormat, ArgumentsAreQuotedToReadBackAndStayInTheirComment) {
         {"a*/b", "$'a*\\x2fb'"},
         {"two\nlines", "$'two\\x0alines'"},
         {"it's*/\\", "$'it\\x27s*\\x2f\\x5c'"},
+        // DEL is a control character too, as a file name may hold one.
+        {"my\x7fosc.cfg", "$'my\\x7fosc.cfg'"},
     };
     for (const auto& c : cases) {
         const std::string quoted = cli::ShellQuoted(c.argument);
@@ -373,6 +394,28 @@ TEST(SettingsFormat, WarningsReachStandardErrorWhenQuiet) {
     EXPECT_EQ(marked, 1);
     const auto inRange = RunCli("settings --family karvon --osc 16 --bus 40 --format c");
     EXPECT_EQ(std::count(inRange.lines.begin(), inRange.lines.end(), "#define FDIV_OUT_OF_RANGE 1"), 0);
+}
+
+// A header holds one row, and the notes are those of that row: none of the
+// rows that follow it in find's table, and all of its own.
+TEST(SettingsFormat, AHeadersNotesAreThoseOfItsRow) {
+    const std::string internalReference =
+        "note: 1MHz valid for Dorna Internal Reference (PEI mode) only! Use 4-16MHz crystal osc. in PEE mode.";
+    const struct {
+        const char* arguments;
+        std::vector<std::string> notes;
+    } cases[] = {
+        // 13 MHz leads; the 1 MHz oscillator's rows follow it in the table.
+        {"find --family dorna --target 11.05 --format c", {}},
+        {"find --family dorna --osc 1 --target 11 --format c", {internalReference}},
+        {"find --family karvon --osc 16 --target 0.5 --format c",
+         {"note: NVM Erase/Write operations not possible for fbus < 1Mhz"}},
+    };
+    for (const auto& c : cases) {
+        const auto run = RunCli(c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments;
+        EXPECT_EQ(run.errorLines, c.notes) << c.arguments;
+    }
 }
 
 }  // namespace

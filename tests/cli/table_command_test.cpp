@@ -3,8 +3,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cli/output_table.h"
 #include "json_cells.h"
 #include "run_cli.h"
 
@@ -109,6 +111,20 @@ TEST(TableCommand, JsonAndTextCarryTheSameEntries) {
     std::istringstream lastText(text.lines.back());
     for (std::string word; lastText >> word;) words.push_back(word);
     EXPECT_EQ(words, Cells(tsv.lines.back()));
+}
+
+// A decimal cell is a JSON number written as its text is; text that JSON does
+// not read as a number (".5" for 0.5) is a fault of the writer, not null.
+TEST(TableCommand, ADecimalCellIsItsNumberInJson) {
+    const std::pair<const char*, cli::TJson> numbers[] = {
+        {"40.00000", 40.0}, {"16", 16}, {"-4149.378", -4149.378}, {"0.625", 0.625}};
+    for (const auto& [text, value] : numbers) {
+        const cli::TJson json = cli::DecimalCell(text).JsonValue();
+        EXPECT_EQ(json, value) << text;
+        EXPECT_EQ(json.is_number_integer(), value.is_number_integer()) << text;
+    }
+    for (const char* text : {".5", "", "N/A", "16.", "+16", "0x44", "\"16\"", "null"})
+        EXPECT_THROW(cli::DecimalCell(text).JsonValue(), std::logic_error) << text;
 }
 
 }  // namespace
