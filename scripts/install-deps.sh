@@ -5,6 +5,8 @@
 # when something is missing.
 set -eu
 cd "$(dirname "$0")/.."
+# What apt says goes to standard error: a caller's output is its own.
+exec >&2
 apt=./scripts/apt-get.sh
 # The script that asked, to name the list a missing package came from.
 caller=$(tr '\0' '\n' <"/proc/$PPID/cmdline" 2>/dev/null | grep -m 1 '\.sh$' || echo "the command line")

@@ -69,24 +69,30 @@ inside() {
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin sh -eu -c "$2"' sh "$1" "$2"
 }
 
-# timed LABEL COMMAND...: runs one part into its log, says how long it took,
-# and on a failure shows the log's end.
-part=0
+# timed LABEL COMMAND...: runs one part of a release into its log, says how
+# long it took, and on a failure shows the log's end.
 timed() {
     label=$1
     shift
     part=$((part + 1))
-    log="$work/$part.log"
+    log="$work/$release-$part.log"
     start=$(date +%s)
     if ! "$@" >"$log" 2>&1; then
         tail -n 150 "$log" >&2
-        fail "$label (after $(($(date +%s) - start)) s)"
+        fail "$release: $label (after $(($(date +%s) - start)) s)"
     fi
-    echo "== $label: $(($(date +%s) - start)) s"
+    echo "== $release: $label: $(($(date +%s) - start)) s"
 }
 
-for release in $releases; do
-    echo "=== $release"
+# The README's commands, as its first code block writes them (without their comments).
+readme=$(awk '/^```sh$/ { inside = 1; next } /^```$/ && inside { exit } inside { sub(/[ \t]*#.*$/, ""); print }' README.md)
+run_command=$(printf '%s\n' "$readme" | grep '^\./scripts/run\.sh')
+test_command=$(printf '%s\n' "$readme" | grep '^\./scripts/test\.sh')
+[ -n "$run_command" ] && [ -n "$test_command" ] || fail "README.md does not open with run.sh and test.sh"
+
+# fresh RELEASE: every part in a new root of the release.
+fresh() {
+    release=$1 part=0
     base="$CACHE/$release.tar"
     root="$work/$release"
     make_base() {
@@ -94,22 +100,16 @@ for release in $releases; do
         mmdebstrap --quiet --variant=apt --include=git,ca-certificates "$release" "$base.part.tar"
         mv "$base.part.tar" "$base"
     }
-    timed "$release: the base root" make_base
+    timed "the base root" make_base
     mkdir "$root"
     tar -x -C "$root" -f "$base"
     cp /etc/resolv.conf "$root/etc/resolv.conf"
     git clone --quiet --no-local --no-checkout . "$root/root/karvon-calc"
     git -C "$root/root/karvon-calc" checkout --quiet --detach "$commit"
 
-    # The README's commands, as its first code block writes them (without their comments).
-    readme=$(awk '/^```sh$/ { inside = 1; next } /^```$/ && inside { exit } inside { sub(/[ \t]*#.*$/, ""); print }' README.md)
-    run_command=$(printf '%s\n' "$readme" | grep '^\./scripts/run\.sh')
-    test_command=$(printf '%s\n' "$readme" | grep '^\./scripts/test\.sh')
-    [ -n "$run_command" ] && [ -n "$test_command" ] || fail "README.md does not open with run.sh and test.sh"
-
     # Without a display: the packages, the build, and the message. A compiler
     # or CMake warning of either release fails the run: it is fixed in the code.
-    timed "$release: the run command without a display (packages, build)" inside "$root" "
+    timed "the run command without a display (packages, build)" inside "$root" "
         cd /root/karvon-calc
         status=0
         $run_command >/root/run.log 2>&1 || status=\$?
@@ -118,15 +118,27 @@ for release in $releases; do
         tail -n 1 /root/run.log | grep -q '^No display' || { echo 'the run command did not end with its message'; exit 1; }
         ! grep -E -A5 '^[^ ]+:[0-9]+:[0-9]+: warning: |^CMake Warning' /root/run.log || { echo 'the build warns'; exit 1; }"
     # On a virtual display the window appears.
-    timed "$release: the run command under xvfb-run" inside "$root" "
+    timed "the run command under xvfb-run" inside "$root" "
         cd /root/karvon-calc
         xvfb-run -a ./scripts/window_appears.sh sh -c '$run_command'"
-    timed "$release: the test command" inside "$root" "cd /root/karvon-calc && $test_command"
-    timed "$release: the packages (scripts/test-package.sh)" inside "$root" "cd /root/karvon-calc && ./scripts/test-package.sh"
-    timed "$release: apt-get install of the packages" inside "$root" "
+    timed "the test command" inside "$root" "cd /root/karvon-calc && $test_command"
+    timed "the packages (scripts/test-package.sh)" inside "$root" "cd /root/karvon-calc && ./scripts/test-package.sh"
+    timed "apt-get install of the packages" inside "$root" "
         cd /root/karvon-calc
         ./scripts/apt-get.sh install -y ./build-debian/karvon-calc_*.deb ./build-debian/karvon-calc-cli_*.deb
         cd /tmp && karvon-calc-cli settings --family karvon --osc 16 --bus 40 | grep -q '^FDIV  *0x0F$' && karvon-calc --version"
     rm -rf --one-file-system "$root"
+}
+
+# The releases side by side: much of each run waits on the network and apt.
+pids=""
+for release in $releases; do
+    fresh "$release" &
+    pids="$pids $!"
 done
+failed=0
+for pid in $pids; do
+    wait "$pid" || failed=1
+done
+[ "$failed" -eq 0 ] || fail "a release failed (see above)"
 echo "fresh machines: all pass"
