@@ -73,10 +73,11 @@ grep -o 'release version="[^"]*"' "$root/usr/share/metainfo/"*.metainfo.xml | se
 
 step "lintian --pedantic -I: no tag, and each override says why"
 # Debian 13's lintian no longer checks the misspelling that Debian 12's finds,
-# and calls its override mismatched; on Debian 12 an override it does not use
-# still fails.
+# and calls its override mismatched (the one unused override of its summary);
+# on Debian 12 an override it does not use still fails.
 lintian --pedantic -I --fail-on error,warning,info,pedantic "$OUT"/karvon-calc_"${version}"_"${arch}".changes |
-    grep -v -F 'mismatched-override spelling-error-in-binary allready already [usr/bin/karvon-calc]' | tee "$scratch/lintian"
+    grep -v -e '^W: karvon-calc: mismatched-override spelling-error-in-binary allready already \[usr/bin/karvon-calc\] ' \
+        -e '^N: [0-9]* hints* overridden.*; 1 unused override$' | tee "$scratch/lintian"
 [ ! -s "$scratch/lintian" ] || { echo "lintian has tags to fix or to override with a reason"; exit 1; }
 for overrides in debian/*.lintian-overrides; do
     awk '/^#/ { reason = 1; next } NF && !reason { print FILENAME ": no comment above: " $0; bad = 1 } { reason = 0 }
